@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Runtime.h"
+
+// One run of the game: the preference store, the random seed, the registered behaviours, the
+// runtime and the game scene. The executables and the end-to-end tests start the game through it.
+class GameSession {
+public:
+    struct Options {
+        // Where the save file lives; empty keeps preferences in memory only.
+        std::string saveDirectory;
+        uint64_t seed = 1;
+        std::string firstScene = "GameMain";
+    };
+
+    explicit GameSession(const Options& options);
+    ~GameSession();
+
+    // False when the first scene could not be loaded.
+    bool Started() const { return started_; }
+    engine::Runtime& Runtime() { return *runtime_; }
+
+    // A one-line summary of the game's state, for scripts that drive the game headless.
+    nlohmann::json Summary() const;
+
+    // Registers every behaviour of the game; safe to call more than once.
+    static void RegisterAllComponents();
+
+private:
+    std::unique_ptr<engine::Runtime> runtime_;
+    bool started_ = false;
+};

@@ -1,0 +1,51 @@
+#include "ComponentRegistry.h"
+
+#include <map>
+#include <vector>
+
+namespace engine {
+namespace {
+
+std::map<std::string, ComponentRegistry::Factory>& Factories() {
+    static std::map<std::string, ComponentRegistry::Factory> factories;
+    return factories;
+}
+
+std::vector<std::string>& LayerNames() {
+    static std::vector<std::string> names{"Default"};
+    return names;
+}
+
+}  // namespace
+
+void ComponentRegistry::Register(const std::string& typeName, Factory factory) {
+    Factories()[typeName] = std::move(factory);
+}
+
+std::unique_ptr<Component> ComponentRegistry::Create(const std::string& typeName) {
+    auto it = Factories().find(typeName);
+    if (it == Factories().end())
+        return nullptr;
+    return it->second();
+}
+
+bool ComponentRegistry::IsRegistered(const std::string& typeName) {
+    return Factories().count(typeName) > 0;
+}
+
+int Layers::FromName(const std::string& name) {
+    auto& names = LayerNames();
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name)
+            return static_cast<int>(i);
+    }
+    names.push_back(name);
+    return static_cast<int>(names.size() - 1);
+}
+
+std::string Layers::Name(int layer) {
+    const auto& names = LayerNames();
+    return layer >= 0 && static_cast<size_t>(layer) < names.size() ? names[layer] : "";
+}
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SceneObject.h"
+#include "Scheduler.h"
+
+namespace engine {
+
+class TemplateNode;
+
+// An engine part that takes part in the frame beside the components: the physics world, the
+// renderer, the sound device. The runtime calls it at fixed points of the frame.
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    // One fixed physics step of Time::kFixedStep seconds of game time.
+    virtual void FixedStep() {}
+    // After all late-frame steps, before removals: draw, play, present.
+    virtual void EndOfFrame() {}
+    // An object is about to stop being active in the hierarchy or to be removed.
+    virtual void ObjectDeactivating(SceneObject& object) {}
+    // A component is about to be destroyed.
+    virtual void ComponentDestroying(Component& component) {}
+};
+
+// Owns the scene objects of the running game and drives the frame. There is one thread; a frame is
+//   1. the clock advances (frame time times the time scale);
+//   2. first-frame steps of components not yet started;
+//   3. as many fixed physics steps as the elapsed game time needs, with their contact steps;
+//   4. first-frame steps again (for objects the contact steps created);
+//   5. per-frame steps; components created during this pass wait for the next frame;
+//   6. scheduled operations and timed sequences that are due in game time;
+//   7. late-frame steps, then the subsystems' end of frame;
+//   8. removals asked for during the frame take effect;
+//   9. a scene load asked for during the frame happens;
+//  10. changed preferences are written.
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime behaviours talk to; the last one constructed that still lives.
+    static Runtime& Current();
+    static bool HasCurrent();
+
+    // Advances exactly one frame of `unscaledSeconds` real time.
+    void AdvanceFrame(float unscaledSeconds);
+
+    // Objects.
+    SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
+    // Builds the template's hierarchy under `parent` (top level when null) and runs the creation
+    // steps of its active objects before returning.
+    SceneObject* Instantiate(const TemplateNode& node, SceneObject* parent = nullptr);
+    // Loads the template at a resource path and instantiates it; null (with a log line) if missing.
+    SceneObject* Instantiate(const std::string& templatePath, SceneObject* parent = nullptr);
+    // The object and its descendants go at the end of the frame (or after `delaySeconds` of game time).
+    void Remove(SceneObject* object, float delaySeconds = 0.0f);
+    // The object survives scene loads (it must be at the top level).
+    void KeepAcrossScenes(SceneObject* object);
+
+    const std::vector<std::shared_ptr<SceneObject>>& TopLevelObjects() const { return roots_; }
+    // Searches skip hidden objects (inactive in the hierarchy).
+    SceneObject* FindByName(const std::string& name) const;
+    // Like FindByName, with a path: "Canvas/ImgCountdown" (the first name at the top level).
+    SceneObject* FindByPath(const std::string& path) const;
+    SceneObject* FindByPathIncludingHidden(const std::string& path) const;
+    SceneObject* FindWithTag(const std::string& tag) const;
+    std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
+    template <class T>
+    T* FindComponent() const {
+        T* found = nullptr;
+        VisitActive([&found](SceneObject& object) {
+            if (!found)
+                found = object.Get<T>();
+        });
+        return found;
+    }
+    void VisitActive(const std::function<void(SceneObject&)>& visit) const;
+    void VisitAll(const std::function<void(SceneObject&)>& visit) const;
+
+    // Scenes. A load asked for during a frame happens after that frame.
+    void LoadScene(const std::string& sceneName);
+    // Loads at once; for start-up, outside a frame.
+    bool LoadSceneNow(const std::string& sceneName);
+    const std::string& SceneName() const { return sceneName_; }
+
+    // Pause and resume of the app (focus lost, page hidden): every component's pause step.
+    void SetPaused(bool paused);
+    bool Paused() const { return paused_; }
+
+    Scheduler& GetScheduler() { return scheduler_; }
+    void AddSubsystem(Subsystem* subsystem);
+    void RemoveSubsystem(Subsystem* subsystem);
+    bool InFramePass() const { return inFramePass_; }
+
+    // Called by SceneObject.
+    void ComponentAttached(Component& component);
+    void ActiveChanged(SceneObject& object, bool wasActiveInHierarchy);
+    void ComponentEnabledChanged(Component& component);
+    void TopLevelChanged(SceneObject& object, SceneObject* oldParent);
+
+private:
+    friend class TemplateBuilder;
+    struct PendingRemoval {
+        ObjectRef object;
+        double dueTime;
+    };
+
+    void RunFirstFrameSteps();
+    void RunFrameSteps();
+    void RunLateFrameSteps();
+    void ProcessRemovals(bool all);
+    void DestroyNow(SceneObject& object);
+    void DeliverActivation(SceneObject& object);
+    void DeliverDeactivation(SceneObject& object);
+    void CreateComponent(Component& component);
+    void UpdateEnabledState(Component& component);
+    void ForgetComponent(Component& component);
+    bool PerformSceneLoad(const std::string& sceneName);
+    std::shared_ptr<SceneObject> TakeFromParent(SceneObject& object);
+
+    std::vector<std::shared_ptr<SceneObject>> roots_;
+    std::vector<ObjectRef> keptAcrossScenes_;
+    // Every live component, in creation order; null entries are compacted after the frame.
+    std::vector<Component*> components_;
+    std::vector<Component*> firstFrameQueue_;
+    std::vector<PendingRemoval> removals_;
+    std::vector<Subsystem*> subsystems_;
+    Scheduler scheduler_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    bool scenePending_ = false;
+    bool paused_ = false;
+    bool inFramePass_ = false;
+    int building_ = 0;  // above 0 while a template is built: creation steps are held back
+    double physicsAccumulator_ = 0;
+    Runtime* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,204 @@
+#include "SceneObject.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "Runtime.h"
+
+namespace engine {
+namespace {
+
+uint64_t NextPlacementStamp() {
+    static uint64_t counter = 1;
+    return ++counter;
+}
+
+}  // namespace
+
+ObjectRef::ObjectRef(SceneObject* object) {
+    if (object)
+        object_ = object->weak_from_this();
+}
+
+SceneObject* ObjectRef::Get() const {
+    return object_.lock().get();
+}
+
+SceneObject::SceneObject(Runtime& runtime, std::string name) : runtime_(&runtime), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::ActiveInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->parent_) {
+        if (!o->activeSelf_)
+            return false;
+    }
+    return true;
+}
+
+bool SceneObject::IsRemovalPending() const {
+    for (const SceneObject* o = this; o; o = o->parent_) {
+        if (o->removalPending_)
+            return true;
+    }
+    return false;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active)
+        return;
+    const bool wasActive = ActiveInHierarchy();
+    activeSelf_ = active;
+    runtime_->ActiveChanged(*this, wasActive);
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
+    if (parent == parent_ || parent == this || (parent && parent->IsDescendantOf(this)))
+        return;
+    const Vec3 worldPosition = Position();
+    const Quat worldRotation = Rotation();
+    const Vec3 worldScale = LossyScale();
+    const bool wasActive = ActiveInHierarchy();
+    SceneObject* oldParent = parent_;
+
+    std::shared_ptr<SceneObject> self = shared_from_this();
+    if (oldParent) {
+        auto& siblings = oldParent->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
+    }
+    parent_ = parent;
+    if (parent)
+        parent->children_.push_back(self);
+    runtime_->TopLevelChanged(*this, oldParent);
+
+    if (keepWorldPlacement) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+        const Vec3 parentScale = parent ? parent->LossyScale() : Vec3(1);
+        localScale_ = worldScale / glm::max(glm::abs(parentScale), Vec3(1e-6f)) * glm::sign(parentScale);
+    }
+    MarkPlacementChanged();
+    if (wasActive != ActiveInHierarchy())
+        runtime_->ActiveChanged(*this, wasActive);
+}
+
+SceneObject* SceneObject::Root() {
+    SceneObject* o = this;
+    while (o->parent_)
+        o = o->parent_;
+    return o;
+}
+
+SceneObject* SceneObject::FindChild(const std::string& path) const {
+    const SceneObject* current = this;
+    size_t start = 0;
+    while (current && start <= path.size()) {
+        const size_t slash = path.find('/', start);
+        const std::string name =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const SceneObject* next = nullptr;
+        for (const auto& child : current->children_) {
+            if (child->name_ == name) {
+                next = child.get();
+                break;
+            }
+        }
+        current = next;
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    return const_cast<SceneObject*>(current == this ? nullptr : current);
+}
+
+bool SceneObject::IsDescendantOf(const SceneObject* ancestor) const {
+    for (const SceneObject* o = parent_; o; o = o->parent_) {
+        if (o == ancestor)
+            return true;
+    }
+    return false;
+}
+
+std::string SceneObject::PathName() const {
+    return parent_ ? parent_->PathName() + "/" + name_ : name_;
+}
+
+void SceneObject::MarkPlacementChanged() {
+    placementStamp_ = NextPlacementStamp();
+}
+
+uint64_t SceneObject::PlacementStamp() const {
+    uint64_t stamp = 0;
+    for (const SceneObject* o = this; o; o = o->parent_)
+        stamp = std::max(stamp, o->placementStamp_);
+    return stamp;
+}
+
+void SceneObject::SetLocalPosition(const Vec3& position) {
+    localPosition_ = position;
+    MarkPlacementChanged();
+}
+
+void SceneObject::SetLocalRotation(const Quat& rotation) {
+    localRotation_ = glm::normalize(rotation);
+    MarkPlacementChanged();
+}
+
+void SceneObject::SetLocalScale(const Vec3& scale) {
+    localScale_ = scale;
+    MarkPlacementChanged();
+}
+
+Mat4 SceneObject::LocalMatrix() const {
+    Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
+    m = m * glm::mat4_cast(localRotation_);
+    return glm::scale(m, localScale_);
+}
+
+Mat4 SceneObject::WorldMatrix() const {
+    return parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
+}
+
+Vec3 SceneObject::Position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void SceneObject::SetPosition(const Vec3& position) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
+}
+
+Quat SceneObject::Rotation() const {
+    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+}
+
+void SceneObject::SetRotation(const Quat& rotation) {
+    SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * rotation : rotation);
+}
+
+Vec3 SceneObject::LossyScale() const {
+    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+}
+
+Vec3 SceneObject::TransformPoint(const Vec3& local) const {
+    return Vec3(WorldMatrix() * Vec4(local, 1.0f));
+}
+
+Vec3 SceneObject::InverseTransformPoint(const Vec3& world) const {
+    return Vec3(glm::inverse(WorldMatrix()) * Vec4(world, 1.0f));
+}
+
+void SceneObject::LookAt(const Vec3& target, const Vec3& up) {
+    SetRotation(LookRotation(target - Position(), up));
+}
+
+Component* SceneObject::AttachComponent(std::unique_ptr<Component> component, const std::string& typeName) {
+    Component* raw = component.get();
+    raw->object_ = this;
+    raw->typeName_ = typeName;
+    components_.push_back(std::move(component));
+    runtime_->ComponentAttached(*raw);
+    return raw;
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Behaviour.h"
+
+// The game scene's bootstrap: writes this game's configuration into the framework, loads the
+// stage for the current stage number with the player's glider in the selected skin, and reloads
+// when the level-end flow asks for the next (or the same) stage.
+class GameMainScript : public engine::Behaviour {
+public:
+    GameMainScript();
+
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+
+    // Replaces the loaded stage by the stage for StageNum with the player's glider in it.
+    void LoadLevelStage();
+
+    // The stage instance now loaded and the resource path it came from (empty before the first load).
+    engine::SceneObject* LevelStage() const { return LevelStage_.Get(); }
+    const std::string& LoadedStagePath() const { return loadedStagePath_; }
+
+    static constexpr int SKIN_COUNT = 36;
+
+private:
+    void ConfigureFramework();
+    engine::SceneObject* PlacePlayerGlider(engine::SceneObject& stage);
+
+    std::string LEVEL_STAGE_PREFAB;
+    engine::ObjectRef LevelStage_;
+    static constexpr const char* PLAYER_PREFAB_PATH = "Player/Player";
+    static constexpr const char* PLAYER_ICON_PATH = "Icon/Player_";
+    engine::ObjectRef PlayerPos;
+    std::string loadedStagePath_;
+};

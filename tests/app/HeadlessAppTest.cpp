@@ -1,0 +1,86 @@
+// The game executable played headless: its one line of JSON, its save folder and its seed.
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+RunResult RunGame(const std::string& arguments) {
+    RunResult result;
+    const std::string command = std::string(GAME_EXECUTABLE) + " " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    std::array<char, 4096> buffer{};
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+        result.output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+class HeadlessAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("paraglider-app-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    nlohmann::json Play(const std::string& arguments) {
+        RunResult run = RunGame("--headless --save-dir " + dir_.string() + " " + arguments);
+        EXPECT_EQ(run.exitCode, 0);
+        // Exactly one line on standard output, holding one JSON object.
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+        return nlohmann::json::parse(run.output, nullptr, false);
+    }
+    fs::path dir_;
+};
+
+TEST_F(HeadlessAppTest, FreshInstallPrintsTheStageTheSkinAndThePlayerPosition) {
+    nlohmann::json line = Play("--frames 5 --seed 3");
+    ASSERT_TRUE(line.is_object());
+    EXPECT_EQ(line["stage"], "Stage/Stage1");
+    EXPECT_EQ(line["skin"], "ItemObj1");
+    ASSERT_TRUE(line["player_position"].is_array());
+    EXPECT_EQ(line["player_position"].size(), 3u);
+    EXPECT_EQ(line["frames"], 5);
+    EXPECT_TRUE(fs::exists(dir_ / "preferences.json")) << "the save folder holds the store";
+}
+
+TEST_F(HeadlessAppTest, SavedProgressDecidesTheStageOfTheNextRun) {
+    Play("--frames 1");
+    // Write a save as a later level would have left it.
+    {
+        std::FILE* f = std::fopen((dir_ / "preferences.json").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(R"({"format": 1, "values": {"NowLevel": {"int": 4}, "StageNum": {"int": 4},
+                      "SelectObj": {"string": "ItemObj1"}}})",
+                   f);
+        std::fclose(f);
+    }
+    nlohmann::json line = Play("--frames 2");
+    EXPECT_EQ(line["stage"], "Stage/Stage4");
+    EXPECT_EQ(line["level"], 4);
+}
+
+TEST_F(HeadlessAppTest, SameSeedSameRunAndBadArgumentsAreRefused) {
+    EXPECT_EQ(Play("--frames 30 --seed 9"), Play("--frames 30 --seed 9"));
+    EXPECT_EQ(RunGame("--frames many").exitCode, 2);
+    EXPECT_EQ(RunGame("--no-such-option").exitCode, 2);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// Scenes load by name after the frame that asked; objects marked to survive are kept.
+
+#include "support/Probe.h"
+#include "support/TestWorld.h"
+
+using testing_support::Probe;
+
+namespace {
+
+class SceneLoadTest : public testing_support::TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        testing_support::RegisterProbe(&journal_);
+        engine::Resources::AddSearchFolder(TEST_FIXTURE_DIR);
+    }
+    std::vector<std::string> journal_;
+};
+
+TEST_F(SceneLoadTest, SceneReferencesResolveFromTheTopLevel) {
+    ASSERT_TRUE(World().LoadSceneNow("TwoRoots"));
+    EXPECT_EQ(World().SceneName(), "TwoRoots");
+    engine::SceneObject* camera = World().FindByName("Camera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->Get<Probe>()->Target.Get(), World().FindByPathIncludingHidden("Canvas/ImgCountdown"));
+}
+
+TEST_F(SceneLoadTest, LoadAskedDuringAFrameHappensAfterItAndKeepsSurvivors) {
+    ASSERT_TRUE(World().LoadSceneNow("TwoRoots"));
+    engine::SceneObject* ads = World().CreateObject("AdMob");
+    ads->Add<Probe>(&journal_, "ads");
+    World().KeepAcrossScenes(ads);
+    engine::ObjectRef oldCamera = World().FindByName("Camera");
+    Play(30);
+    const double before = engine::Time::SinceSceneLoad();
+    EXPECT_NEAR(before, 0.5, 1e-4);
+
+    Probe* trigger = World().CreateObject("Trigger")->Add<Probe>();
+    bool stillThere = false;
+    trigger->SetHook([&](Probe&, const std::string& step) {
+        if (step == "frame") {
+            World().LoadScene("TwoRoots");
+            stillThere = static_cast<bool>(oldCamera);
+        }
+    });
+    Play(1);
+    EXPECT_TRUE(stillThere);
+    EXPECT_FALSE(oldCamera) << "the old scene's objects are gone after the frame";
+    EXPECT_NE(World().FindByName("Camera"), nullptr) << "the new scene's objects are there";
+    EXPECT_NE(World().FindByName("AdMob"), nullptr);
+    EXPECT_EQ(World().FindByName("Trigger"), nullptr);
+    EXPECT_NEAR(engine::Time::SinceSceneLoad(), 0.0, 1e-6);
+    EXPECT_EQ(std::count(journal_.begin(), journal_.end(), "ads:remove"), 0);
+}
+
+TEST_F(SceneLoadTest, UnknownSceneIsReportedAndChangesNothing) {
+    ASSERT_TRUE(World().LoadSceneNow("TwoRoots"));
+    EXPECT_FALSE(World().LoadSceneNow("NoSuchScene"));
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "No scene named NoSuchScene"));
+    EXPECT_NE(World().FindByName("Camera"), nullptr);
+}
+
+}  // namespace

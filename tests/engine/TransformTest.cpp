@@ -1,0 +1,115 @@
+// Transforms in the world's convention: left-handed, y up, z down the course; Euler angles in
+// degrees applied roll, then pitch, then heading.
+
+#include <gtest/gtest.h>
+
+#include "support/TestWorld.h"
+
+using engine::Vec3;
+
+namespace {
+
+void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+struct DirectionCase {
+    Vec3 euler;
+    Vec3 forward;
+    const char* what;
+};
+
+TEST(EulerConvention, AnglesTurnTheForwardAxisAsTheGameExpects) {
+    const float s = std::sqrt(0.5f);
+    const DirectionCase cases[] = {
+        {{0, 0, 0}, {0, 0, 1}, "no rotation looks down the course"},
+        {{90, 0, 0}, {0, -1, 0}, "positive pitch puts the nose down"},
+        {{-45, 0, 0}, {0, s, s}, "negative pitch climbs"},
+        {{0, 90, 0}, {1, 0, 0}, "positive heading turns right"},
+        {{0, -45, 0}, {-s, 0, s}, "negative heading turns left"},
+        {{0, 0, 90}, {0, 0, 1}, "roll leaves the forward axis"},
+        {{45, 90, 0}, {s, -s, 0}, "pitch is applied before heading"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectNear(engine::QuatFromEuler(c.euler) * Vec3(0, 0, 1), c.forward);
+    }
+}
+
+TEST(EulerConvention, RollIsAppliedFirst) {
+    // Roll 90 then heading 90: the right wing (+x) first points down, heading keeps it down.
+    ExpectNear(engine::QuatFromEuler({0, 90, 90}) * Vec3(1, 0, 0), {0, 1, 0});
+    ExpectNear(engine::QuatFromEuler({0, 0, 90}) * Vec3(1, 0, 0), {0, 1, 0});
+}
+
+TEST(EulerConvention, AnglesReadBackAsTheyWereSet) {
+    const Vec3 cases[] = {{0, 0, 0}, {25, 0, 0}, {-25, 30, 0}, {10, -45, 80}, {-44, 170, -120}, {0, 0, 179}};
+    for (const Vec3& euler : cases) {
+        SCOPED_TRACE(testing::Message() << euler.x << "," << euler.y << "," << euler.z);
+        ExpectNear(engine::EulerFromQuat(engine::QuatFromEuler(euler)), euler, 1e-3f);
+    }
+}
+
+class TransformTest : public testing_support::TestWorld {};
+
+TEST_F(TransformTest, ChildPlacementFollowsItsParent) {
+    auto* parent = World().CreateObject("Stage");
+    parent->SetPosition({10, 0, 0});
+    parent->SetEulerAngles({0, 90, 0});
+    parent->SetLocalScale({2, 2, 2});
+    auto* child = World().CreateObject("Child", parent);
+    child->SetLocalPosition({0, 1, 1});
+    // Local +z under a 90 degree heading points along world +x; scale doubles the offset.
+    ExpectNear(child->Position(), {12, 2, 0});
+    ExpectNear(child->InverseTransformPoint(child->Position()), {0, 0, 0});
+    child->SetPosition({10, 0, 4});
+    ExpectNear(child->LocalPosition(), {-2, 0, 0});
+}
+
+TEST_F(TransformTest, ReparentingKeepsWorldPlacementWhenAsked) {
+    auto* stage = World().CreateObject("Stage");
+    stage->SetPosition({0, 100, 50});
+    stage->SetEulerAngles({0, 30, 0});
+    auto* glider = World().CreateObject("Player");
+    glider->SetPosition({1, 2, 3});
+    glider->SetEulerAngles({10, 0, 0});
+    glider->SetParent(stage, true);
+    ExpectNear(glider->Position(), {1, 2, 3});
+    ExpectNear(glider->EulerAngles(), {10, 0, 0}, 1e-3f);
+    EXPECT_EQ(glider->Parent(), stage);
+    EXPECT_EQ(World().TopLevelObjects().size(), 1u);
+
+    auto* other = World().CreateObject("Other");
+    other->SetLocalPosition({1, 2, 3});
+    other->SetParent(stage, false);
+    ExpectNear(other->LocalPosition(), {1, 2, 3});
+
+    glider->SetParent(nullptr, true);
+    ExpectNear(glider->Position(), {1, 2, 3});
+    EXPECT_EQ(World().TopLevelObjects().size(), 2u);
+}
+
+TEST_F(TransformTest, ChildByPathAndRoot) {
+    auto* stage = World().CreateObject("Stage");
+    auto* goal = World().CreateObject("Goal", stage);
+    auto* col = World().CreateObject("GoalCol", goal);
+    EXPECT_EQ(stage->FindChild("Goal/GoalCol"), col);
+    EXPECT_EQ(stage->FindChild("Goal"), goal);
+    EXPECT_EQ(stage->FindChild("GoalCol"), nullptr) << "only direct children by each name";
+    EXPECT_EQ(stage->FindChild("Goal/Missing"), nullptr);
+    EXPECT_EQ(stage->FindChild(""), nullptr);
+    EXPECT_EQ(col->Root(), stage);
+    EXPECT_EQ(World().FindByPath("Stage/Goal/GoalCol"), col);
+}
+
+TEST_F(TransformTest, PlacementStampGrowsWhenAParentMoves) {
+    auto* stage = World().CreateObject("Stage");
+    auto* child = World().CreateObject("Child", stage);
+    const uint64_t before = child->PlacementStamp();
+    stage->SetPosition({1, 0, 0});
+    EXPECT_GT(child->PlacementStamp(), before);
+}
+
+}  // namespace
