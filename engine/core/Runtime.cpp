@@ -170,6 +170,8 @@ Runtime::~Runtime() {
     while (!roots_.empty())
         DestroyNow(*roots_.back());
     scheduler_.Clear();
+    subsystems_.clear();
+    services_.clear();
     currentRuntime = previous_;
 }
 

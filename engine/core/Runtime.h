@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "SceneObject.h"
@@ -95,6 +97,24 @@ public:
     bool Paused() const { return paused_; }
 
     Scheduler& GetScheduler() { return scheduler_; }
+    // The runtime's own instance of an engine part (the physics world, say), made on first use
+    // and taking part in the frame as a subsystem. It lives until the runtime ends, after every
+    // scene object.
+    template <class T>
+    T& GetService() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        if (it != services_.end()) return static_cast<T&>(*it->second);
+        auto service = std::make_unique<T>(*this);
+        T& ref = *service;
+        AddSubsystem(&ref);
+        services_.emplace(std::type_index(typeid(T)), std::move(service));
+        return ref;
+    }
+    template <class T>
+    T* FindService() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
     void AddSubsystem(Subsystem* subsystem);
     void RemoveSubsystem(Subsystem* subsystem);
     bool InFramePass() const { return inFramePass_; }
@@ -132,6 +152,7 @@ private:
     std::vector<Component*> firstFrameQueue_;
     std::vector<PendingRemoval> removals_;
     std::vector<Subsystem*> subsystems_;
+    std::unordered_map<std::type_index, std::unique_ptr<Subsystem>> services_;
     Scheduler scheduler_;
     std::string sceneName_;
     std::string pendingScene_;
