@@ -8,6 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include "Log.h"
 
 namespace engine {
@@ -15,6 +20,31 @@ namespace {
 
 constexpr const char* kFileName = "preferences.json";
 constexpr int kFormatVersion = 1;
+
+// Writes the whole text and, where the platform allows, forces it to the disk before the rename,
+// so that a power cut cannot leave a renamed but empty file.
+bool WriteDurably(const std::string& path, const std::string& text) {
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n <= 0) {
+            ::close(fd);
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+#else
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    return static_cast<bool>(out);
+#endif
+}
 
 bool RenameFile(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
@@ -116,15 +146,10 @@ bool FilePreferenceBackend::Save(const PreferenceValues& values) {
     std::error_code error;
     std::filesystem::create_directories(directory_, error);
     const std::string temporary = filePath_ + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << Serialize(values);
-        out.flush();
-        if (!out) {
-            Log::Error("Could not write the save file " + temporary);
-            std::filesystem::remove(temporary, error);
-            return false;
-        }
+    if (!WriteDurably(temporary, Serialize(values))) {
+        Log::Error("Could not write the save file " + temporary);
+        std::filesystem::remove(temporary, error);
+        return false;
     }
     if (!rename_(temporary, filePath_)) {
         Log::Error("Could not replace the save file " + filePath_ + "; the previous save is kept");
