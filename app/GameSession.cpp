@@ -1,13 +1,16 @@
 #include "GameSession.h"
 
+#include "course/CourseComponents.h"
 #include "engine/core/FilePreferenceBackend.h"
 #include "engine/core/Input.h"
 #include "engine/core/PreferenceStore.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "framework/GlobalDataScript.h"
 #include "race/GameMainScript.h"
 #include "race/RaceComponents.h"
+#include "race/StageControllerScript.h"
 
 using Velmora::GlobalDataScript;
 
@@ -24,6 +27,7 @@ GameSession::GameSession(const Options& options) {
     }
     engine::PreferenceStore::Install(std::make_unique<engine::PreferenceStore>(std::move(backend)));
     GlobalDataScript::ResetStaticState();
+    StageControllerScript::ResetStaticState();
     engine::Time::Reset();
     engine::Input::Reset();
     engine::Random::Seed(options.seed);

@@ -1,8 +1,17 @@
 #include "RaceComponents.h"
 
+#include "DebugGameScript.h"
 #include "GameMainScript.h"
+#include "ParagliderScript.h"
+#include "PlayerCameraScript.h"
+#include "PlayerScript.h"
 #include "engine/core/ComponentRegistry.h"
 
 void RegisterRaceComponents() {
-    engine::ComponentRegistry::Register<GameMainScript>("GameMainScript");
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<DebugGameScript>("DebugGameScript");
+    ComponentRegistry::Register<GameMainScript>("GameMainScript");
+    ComponentRegistry::Register<ParagliderScript>("ParagliderScript");
+    ComponentRegistry::Register<PlayerCameraScript>("PlayerCameraScript");
+    ComponentRegistry::Register<PlayerScript>("PlayerScript");
 }

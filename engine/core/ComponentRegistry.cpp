@@ -1,7 +1,12 @@
 #include "ComponentRegistry.h"
 
 #include <map>
+
 #include <vector>
+#include "engine/ui/ButtonWidget.h"
+#include "engine/ui/GaugeWidget.h"
+#include "engine/ui/ImageWidget.h"
+#include "engine/ui/TextWidget.h"
 
 namespace engine {
 namespace {
@@ -31,6 +36,13 @@ std::unique_ptr<Component> ComponentRegistry::Create(const std::string& typeName
 
 bool ComponentRegistry::IsRegistered(const std::string& typeName) {
     return Factories().count(typeName) > 0;
+}
+
+void RegisterEngineComponents() {
+    ComponentRegistry::Register<ButtonWidget>("ButtonWidget");
+    ComponentRegistry::Register<GaugeWidget>("GaugeWidget");
+    ComponentRegistry::Register<ImageWidget>("ImageWidget");
+    ComponentRegistry::Register<TextWidget>("TextWidget");
 }
 
 int Layers::FromName(const std::string& name) {

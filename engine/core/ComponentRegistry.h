@@ -24,6 +24,9 @@ public:
     static bool IsRegistered(const std::string& typeName);
 };
 
+// Makes the engine's own interface components known to templates ("ImageWidget", …).
+void RegisterEngineComponents();
+
 // Layers by name; "Default" is layer 0. Unknown names get the next free number.
 class Layers {
 public:

@@ -26,7 +26,8 @@ constexpr int kFormatVersion = 1;
 bool WriteDurably(const std::string& path, const std::string& text) {
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);

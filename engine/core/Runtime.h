@@ -103,7 +103,8 @@ public:
     template <class T>
     T& GetService() {
         auto it = services_.find(std::type_index(typeid(T)));
-        if (it != services_.end()) return static_cast<T&>(*it->second);
+        if (it != services_.end())
+            return static_cast<T&>(*it->second);
         auto service = std::make_unique<T>(*this);
         T& ref = *service;
         AddSubsystem(&ref);

@@ -9,6 +9,7 @@
 #include "app/GameSession.h"
 #include "engine/core/Log.h"
 #include "engine/headless/HeadlessRunner.h"
+#include "engine/physics/PhysicsBenchmark.h"
 
 namespace {
 
@@ -44,6 +45,11 @@ void GameSceneStart() {
     std::printf("game_scene_start: %.3f ms\n", seconds * 1e3 / kStarts);
 }
 
+// Fixed physics steps per second with six gliders sweeping ahead among 500 obstacles and 50 triggers.
+void PhysicsStepsPerSecond() {
+    std::printf("physics_steps_per_second: %.0f steps/s\n", engine::MeasurePhysicsStepsPerSecond());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,6 +58,7 @@ int main(int argc, char** argv) {
     const std::vector<std::pair<std::string, std::function<void()>>> benchmarks = {
         {"headless_frame_cost", HeadlessFrameCost},
         {"game_scene_start", GameSceneStart},
+        {"physics_steps_per_second", PhysicsStepsPerSecond},
     };
     for (const auto& [name, run] : benchmarks) {
         if (only.empty() || only == name)

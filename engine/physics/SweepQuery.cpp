@@ -1,0 +1,117 @@
+#include "engine/physics/SweepQuery.h"
+
+#include <algorithm>
+
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+
+#include "engine/physics/BulletMath.h"
+
+namespace engine::physics {
+namespace {
+
+constexpr float kMinimumHalfExtent = 1e-3f;
+
+const ColliderTag* TagOf(const btCollisionObject* object) {
+    return object ? static_cast<const ColliderTag*>(object->getUserPointer()) : nullptr;
+}
+
+// Collects the volumes the probe box already overlaps (penetration, not mere nearness).
+class StartOverlaps : public btCollisionWorld::ContactResultCallback {
+public:
+    StartOverlaps(const btCollisionObject& probe, std::vector<uint64_t>& found)
+        : probe_(probe), found_(found) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)) != nullptr;
+    }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int,
+                             int index0, const btCollisionObjectWrapper* wrapper1, int, int index1) override {
+        if (point.getDistance() >= 0)
+            return 0;
+        const bool probeFirst = wrapper0->getCollisionObject() == &probe_;
+        const btCollisionObjectWrapper* other = probeFirst ? wrapper1 : wrapper0;
+        const ColliderTag* tag = TagOf(other->getCollisionObject());
+        const int index = probeFirst ? index1 : index0;
+        if (CollisionVolume::Native* volume = VolumeOf(tag, tag && tag->volume ? -1 : index)) {
+            if (std::find(found_.begin(), found_.end(), volume->serial) == found_.end())
+                found_.push_back(volume->serial);
+        }
+        return 0;
+    }
+
+private:
+    const btCollisionObject& probe_;
+    std::vector<uint64_t>& found_;
+};
+
+// The closest hit among the volumes the query accepts.
+class ClosestAccepted : public btCollisionWorld::ClosestConvexResultCallback {
+public:
+    ClosestAccepted(const SweepQuery& query, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), query_(query) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)) != nullptr;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        const ColliderTag* tag = TagOf(result.m_hitCollisionObject);
+        // For a compound, Bullet passes the child index as the "triangle" index.
+        const int index = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        CollisionVolume::Native* volume = VolumeOf(tag, tag && tag->volume ? -1 : index);
+        if (!volume || !query_.Accepts(*volume))
+            return m_closestHitFraction;
+        hit = volume;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+    CollisionVolume::Native* hit = nullptr;
+
+private:
+    const SweepQuery& query_;
+};
+
+}  // namespace
+
+bool SweepQuery::Accepts(const CollisionVolume::Native& volume) const {
+    const SceneObject* object = volume.component->Object();
+    if (!mask_.Contains(object->Layer()))
+        return false;
+    if (ignore_ && (object == ignore_ || object->IsDescendantOf(ignore_)))
+        return false;
+    return std::find(startOverlaps_.begin(), startOverlaps_.end(), volume.serial) == startOverlaps_.end();
+}
+
+std::optional<SweepHit> SweepQuery::Sweep(const Vec3& center, const Vec3& halfExtents, const Vec3& direction,
+                                          float distance) {
+    const float length = glm::length(direction);
+    if (!(distance > 0) || !(length > 1e-6f))
+        return std::nullopt;
+
+    btBoxShape box(ToBullet(glm::max(glm::abs(halfExtents), Vec3(kMinimumHalfExtent))));
+    const btTransform from(btQuaternion::getIdentity(), ToBullet(center));
+    const btTransform to(btQuaternion::getIdentity(), ToBullet(center + direction / length * distance));
+
+    btCollisionObject probe;
+    probe.setCollisionShape(&box);
+    probe.setWorldTransform(from);
+    startOverlaps_.clear();
+    StartOverlaps overlaps(probe, startOverlaps_);
+    world_.contactTest(&probe, overlaps);
+
+    ClosestAccepted closest(*this, from.getOrigin(), to.getOrigin());
+    world_.convexSweepTest(&box, from, to, closest);
+    if (!closest.hit)
+        return std::nullopt;
+    SweepHit hit;
+    hit.volume = closest.hit->component;
+    hit.object = closest.hit->component->Object();
+    hit.distance = closest.m_closestHitFraction * distance;
+    hit.point = FromBullet(closest.m_hitPointWorld);
+    hit.normal = FromBullet(closest.m_hitNormalWorld.fuzzyZero() ? btVector3(0, 0, 0)
+                                                                 : closest.m_hitNormalWorld.normalized());
+    return hit;
+}
+
+}  // namespace engine::physics

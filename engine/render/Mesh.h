@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/render/MeshData.h"
+
+namespace engine {
+
+// Geometry uploaded to the GPU (vertex array + buffers). Needs a current GL context to create, draw and
+// destroy; it is not copyable because it owns GL objects.
+class Mesh {
+public:
+    // Returns null, with an error log line, for empty geometry or out-of-range indices.
+    static std::unique_ptr<Mesh> Create(const MeshData& data);
+    ~Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    void Draw() const;
+    int IndexCount() const { return indexCount_; }
+    int VertexCount() const { return vertexCount_; }
+    const Vec3& BoundsMin() const { return boundsMin_; }
+    const Vec3& BoundsMax() const { return boundsMax_; }
+
+private:
+    Mesh() = default;
+
+    unsigned vertexArray_ = 0;
+    unsigned vertexBuffer_ = 0;
+    unsigned indexBuffer_ = 0;
+    int indexCount_ = 0;
+    int vertexCount_ = 0;
+    Vec3 boundsMin_{0.0f};
+    Vec3 boundsMax_{0.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,415 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/GlHeaders.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ShaderSources.h"
+
+namespace engine {
+namespace {
+
+constexpr int kTextureUnit = 0;
+constexpr int kShadowUnit = 1;
+constexpr int kBillboardFloats = 9;  // position xyz, corner xy, colour rgba
+
+void SetVec3(int location, const Vec3& v) {
+    glUniform3f(location, v.x, v.y, v.z);
+}
+void SetColor3(int location, const Color& c, float scale = 1.0f) {
+    glUniform3f(location, c.r * scale, c.g * scale, c.b * scale);
+}
+
+Vec3 SafeDirection(const Vec3& direction, const Vec3& fallback) {
+    const float length = glm::length(direction);
+    return length > 1e-6f ? direction / length : fallback;
+}
+
+float ItemAlpha(const DrawItem& item) {
+    return Clamp(item.material.baseColor.a * item.material.alpha, 0.0f, 1.0f);
+}
+
+// Keeps the destination alpha untouched so a web canvas never turns see-through where we blend.
+void BlendOver() {
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+}
+void BlendAdd() {
+    glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+}
+
+}  // namespace
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+    if (billboardIndexBuffer_)
+        glDeleteBuffers(1, &billboardIndexBuffer_);
+    if (billboardVertexBuffer_)
+        glDeleteBuffers(1, &billboardVertexBuffer_);
+    if (billboardVertexArray_)
+        glDeleteVertexArrays(1, &billboardVertexArray_);
+    if (emptyVertexArray_)
+        glDeleteVertexArrays(1, &emptyVertexArray_);
+}
+
+bool Renderer::Initialize() {
+    if (ready_)
+        return true;
+    namespace src = shader_sources;
+    bool ok = lit_.Build("lit", src::kLitVertex, src::kLitFragment);
+    ok = shadow_.Build("shadow", src::kShadowVertex, src::kShadowFragment) && ok;
+    ok = sky_.Build("sky", src::kSkyVertex, src::kSkyFragment) && ok;
+    ok = billboard_.Build("billboard", src::kBillboardVertex, src::kBillboardFragment) && ok;
+    if (!ok) {
+        Log::Error("Renderer: shaders unavailable, frames will only be cleared");
+        return false;
+    }
+    itemLocations_.model = lit_.Location("uModel");
+    itemLocations_.normalMatrix = lit_.Location("uNormalMatrix");
+    itemLocations_.baseColor = lit_.Location("uBaseColor");
+    itemLocations_.unlit = lit_.Location("uUnlit");
+    itemLocations_.uvScale = lit_.Location("uUvScale");
+    shadowMvpLocation_ = shadow_.Location("uLightMvp");
+
+    white_ = Texture::CreateSolid(Rgba8{255, 255, 255, 255});
+    glGenVertexArrays(1, &emptyVertexArray_);
+
+    glGenVertexArrays(1, &billboardVertexArray_);
+    glGenBuffers(1, &billboardVertexBuffer_);
+    glGenBuffers(1, &billboardIndexBuffer_);
+    glBindVertexArray(billboardVertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, billboardVertexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, billboardIndexBuffer_);
+    const GLsizei stride = kBillboardFloats * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
+    ready_ = true;
+    return true;
+}
+
+void Renderer::RenderScene(const Camera& camera, const Viewport& viewport,
+                           const RenderEnvironment& environment, const std::vector<DrawItem>& items,
+                           const std::vector<Billboard>& billboards) {
+    stats_ = {};
+    lightViewProj_ = Mat4(1.0f);
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    const Color& clear = environment.clearColor;
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    if (!ready_) {
+        glViewport(0, 0, viewport.width, viewport.height);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+
+    std::vector<size_t> opaque;
+    std::vector<size_t> blended;
+    std::vector<size_t> casters;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].mesh)
+            continue;
+        const bool transparent = ItemAlpha(items[i]) < 0.999f;
+        (transparent ? blended : opaque).push_back(i);
+        if (!transparent && items[i].castsShadow)
+            casters.push_back(i);
+    }
+    // Farthest first, so nearer see-through surfaces blend over farther ones.
+    std::vector<float> distance(items.size(), 0.0f);
+    for (size_t i : blended)
+        distance[i] = glm::distance(Vec3(items[i].world[3]), camera.position);
+    std::sort(blended.begin(), blended.end(), [&](size_t a, size_t b) { return distance[a] > distance[b]; });
+
+    const ShadowSettings& shadowSettings = environment.shadows;
+    bool shadows =
+        shadowSettings.enabled && shadowSettings.strength > 0.0f && environment.light.intensity > 0.0f;
+    if (shadows) {
+        shadows = shadowMap_.EnsureSize(shadowSettings.mapSize);
+    } else if (!shadowMap_.IsValid()) {
+        // The lit shader's shadow sampler must always see a depth texture (WebGL checks this).
+        shadowMap_.EnsureSize(16);
+    }
+    if (shadows) {
+        lightViewProj_ = ComputeLightViewProjection(camera, environment);
+        RenderShadowPass(items, casters);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, viewport.width, viewport.height);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (environment.sky.enabled)
+        DrawSky(camera, viewport, environment);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    lit_.Use();
+    SetLitFrameUniforms(camera, environment, shadows);
+    glUniformMatrix4fv(lit_.Location("uViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(camera.ViewProjection(viewport)));
+    DrawItems(items, opaque);
+    if (!blended.empty()) {
+        glEnable(GL_BLEND);
+        BlendOver();
+        glDepthMask(GL_FALSE);
+        DrawItems(items, blended);
+        glDepthMask(GL_TRUE);
+    }
+    stats_.drawnItems = static_cast<int>(opaque.size() + blended.size());
+    DrawBillboards(camera, viewport, environment, billboards);
+
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+Mat4 Renderer::ComputeLightViewProjection(const Camera& camera, const RenderEnvironment& environment) const {
+    const ShadowSettings& settings = environment.shadows;
+    const Vec3 direction = SafeDirection(environment.light.direction, Vec3(0.0f, -1.0f, 0.0f));
+    const float extent = std::max(settings.halfExtent, 1.0f);
+    Vec3 center = settings.center;
+    if (settings.followCamera) {
+        // Most of the visible shadowed ground lies ahead of the camera.
+        Vec3 ahead = camera.Forward();
+        ahead.y = 0.0f;
+        ahead = SafeDirection(ahead, Vec3(0.0f));
+        center = camera.position + ahead * (extent * 0.6f);
+    }
+    const Quat rotation = LookRotation(direction, Vec3(0.0f, 1.0f, 0.0f));
+    const Mat4 toLight = glm::mat4_cast(glm::conjugate(rotation));
+    // Moving the shadow area only in whole texels stops shadow edges from crawling as the camera moves.
+    const float texel = 2.0f * extent / static_cast<float>(shadowMap_.Size());
+    Vec3 local = Vec3(toLight * Vec4(center, 1.0f));
+    local.x = std::floor(local.x / texel) * texel;
+    local.y = std::floor(local.y / texel) * texel;
+    center = rotation * local;
+    const float depthRange = extent * 4.0f;
+    const Vec3 eye = center - direction * (depthRange * 0.5f);
+    const Mat4 view = toLight * glm::translate(Mat4(1.0f), -eye);
+    const Mat4 projection = glm::orthoLH_NO(-extent, extent, -extent, extent, 0.0f, depthRange);
+    return projection * view;
+}
+
+void Renderer::RenderShadowPass(const std::vector<DrawItem>& items, const std::vector<size_t>& casters) {
+    shadowMap_.BindForWriting();
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    // Both faces cast, so open meshes such as planes still throw shadows; the offset fights acne.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    shadow_.Use();
+    for (size_t i : casters) {
+        const Mat4 mvp = lightViewProj_ * items[i].world;
+        glUniformMatrix4fv(shadowMvpLocation_, 1, GL_FALSE, glm::value_ptr(mvp));
+        items[i].mesh->Draw();
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    stats_.shadowCasters = static_cast<int>(casters.size());
+}
+
+void Renderer::DrawSky(const Camera& camera, const Viewport& viewport, const RenderEnvironment& environment) {
+    const SkySettings& sky = environment.sky;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    sky_.Use();
+    const float tanHalf = std::tan(glm::radians(Clamp(camera.verticalFovDegrees, 1.0f, 179.0f)) * 0.5f);
+    SetVec3(sky_.Location("uCamRight"), camera.Right());
+    SetVec3(sky_.Location("uCamUp"), camera.Up());
+    SetVec3(sky_.Location("uCamForward"), camera.Forward());
+    glUniform2f(sky_.Location("uTanHalfFov"), tanHalf * viewport.Aspect(), tanHalf);
+    SetColor3(sky_.Location("uZenith"), sky.zenithColor);
+    SetColor3(sky_.Location("uHorizon"), sky.horizonColor);
+    SetColor3(sky_.Location("uGround"), sky.groundColor);
+    // The inverse turn takes view directions into the sky's own frame.
+    const glm::mat3 worldToSky =
+        glm::mat3_cast(glm::angleAxis(glm::radians(-sky.rotationDegrees), Vec3(0.0f, 1.0f, 0.0f)));
+    glUniformMatrix3fv(sky_.Location("uWorldToSky"), 1, GL_FALSE, glm::value_ptr(worldToSky));
+    SetVec3(sky_.Location("uSunDir"), -SafeDirection(environment.light.direction, Vec3(0.0f, -1.0f, 0.0f)));
+    SetColor3(sky_.Location("uSunColor"), sky.sunColor);
+    glUniform1f(sky_.Location("uSunCos"),
+                std::cos(glm::radians(Clamp(sky.sunSizeDegrees, 0.1f, 45.0f) * 0.5f)));
+    glUniform1f(sky_.Location("uSunVisible"), sky.sunVisible ? 1.0f : 0.0f);
+    glUniform1f(sky_.Location("uCloudCover"), Clamp(sky.cloudCover, 0.0f, 1.0f));
+    SetColor3(sky_.Location("uCloudColor"), sky.cloudColor);
+    glBindVertexArray(emptyVertexArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::SetLitFrameUniforms(const Camera& camera, const RenderEnvironment& env, bool shadows) {
+    const DirectionalLight& light = env.light;
+    SetVec3(lit_.Location("uLightDir"), SafeDirection(light.direction, Vec3(0.0f, -1.0f, 0.0f)));
+    SetColor3(lit_.Location("uLightColor"), light.color, std::max(light.intensity, 0.0f));
+    SetColor3(lit_.Location("uAmbient"), env.ambient);
+    SetVec3(lit_.Location("uCameraPos"), camera.position);
+
+    const SpotLight& spot = env.spot;
+    const bool spotOn = spot.enabled && spot.intensity > 0.0f && spot.range > 0.0f;
+    glUniform1i(lit_.Location("uSpotEnabled"), spotOn ? 1 : 0);
+    if (spotOn) {
+        const float halfAngle = glm::radians(Clamp(spot.angleDegrees, 1.0f, 179.0f) * 0.5f);
+        SetVec3(lit_.Location("uSpotPos"), spot.position);
+        SetVec3(lit_.Location("uSpotDir"), SafeDirection(spot.direction, Vec3(0.0f, -1.0f, 0.0f)));
+        SetColor3(lit_.Location("uSpotColor"), spot.color, spot.intensity);
+        // The inner cone at 80% of the angle gives the spot a soft rim.
+        glUniform3f(lit_.Location("uSpotCone"), std::cos(halfAngle), std::cos(halfAngle * 0.8f), spot.range);
+    }
+
+    const FogSettings& fog = env.fog;
+    glUniform1i(lit_.Location("uFogEnabled"), fog.enabled ? 1 : 0);
+    SetColor3(lit_.Location("uFogColor"), fog.color);
+    glUniform2f(lit_.Location("uFogRange"), fog.start, fog.end);
+
+    glUniform1i(lit_.Location("uTexture"), kTextureUnit);
+    glUniform1i(lit_.Location("uShadowMap"), kShadowUnit);
+    shadowMap_.BindDepthTexture(kShadowUnit);
+    const float texelWorld =
+        2.0f * std::max(env.shadows.halfExtent, 1.0f) / static_cast<float>(shadowMap_.Size());
+    glUniform1f(lit_.Location("uShadowStrength"), shadows ? Clamp(env.shadows.strength, 0.0f, 1.0f) : 0.0f);
+    glUniform1f(lit_.Location("uShadowTexel"), 1.0f / static_cast<float>(shadowMap_.Size()));
+    glUniform1f(lit_.Location("uShadowNormalOffset"), shadows ? texelWorld * 1.5f : 0.0f);
+    glUniformMatrix4fv(lit_.Location("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+}
+
+void Renderer::DrawItems(const std::vector<DrawItem>& items, const std::vector<size_t>& order) {
+    const ItemLocations& loc = itemLocations_;
+    for (size_t i : order) {
+        const DrawItem& item = items[i];
+        const glm::mat3 linear(item.world);
+        const float determinant = glm::determinant(linear);
+        if (std::fabs(determinant) < 1e-12f)
+            continue;  // squashed flat: nothing to see, no valid normals
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+        // A mirroring matrix flips the triangle order on screen.
+        glFrontFace(determinant < 0.0f ? GL_CCW : GL_CW);
+        glUniformMatrix4fv(loc.model, 1, GL_FALSE, glm::value_ptr(item.world));
+        glUniformMatrix3fv(loc.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        const Color& c = item.material.baseColor;
+        glUniform4f(loc.baseColor, c.r, c.g, c.b, ItemAlpha(item));
+        glUniform1i(loc.unlit, item.material.unlit ? 1 : 0);
+        glUniform2f(loc.uvScale, item.material.uvScale.x, item.material.uvScale.y);
+        const Texture* texture = item.material.texture ? item.material.texture : white_.get();
+        texture->Bind(kTextureUnit);
+        item.mesh->Draw();
+    }
+}
+
+void Renderer::DrawBillboards(const Camera& camera, const Viewport& viewport, const RenderEnvironment& env,
+                              const std::vector<Billboard>& billboards) {
+    if (billboards.empty())
+        return;
+    // Blended sprites go far to near; additive ones look the same in any order, so they go last.
+    std::vector<size_t> order(billboards.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::vector<float> distance(billboards.size());
+    for (size_t i = 0; i < billboards.size(); ++i) {
+        distance[i] = glm::distance(billboards[i].position, camera.position);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (billboards[a].additive != billboards[b].additive)
+            return !billboards[a].additive;
+        return distance[a] > distance[b];
+    });
+
+    const Vec3 right = camera.Right();
+    const Vec3 up = camera.Up();
+    billboardVertices_.clear();
+    billboardVertices_.reserve(billboards.size() * 4 * kBillboardFloats);
+    size_t blendedCount = 0;
+    for (size_t i : order) {
+        const Billboard& b = billboards[i];
+        if (!b.additive)
+            ++blendedCount;
+        const float half = std::max(b.size, 0.0f) * 0.5f;
+        Vec3 axisA = right * half;  // along the corner's x
+        Vec3 axisB = up * half;     // along the corner's y
+        const float stretchLength = glm::length(b.stretch);
+        if (stretchLength > 1e-5f) {
+            // Keep the long side on the stretch vector and turn the flat side toward the camera.
+            const Vec3 toCamera = SafeDirection(camera.position - b.position, -camera.Forward());
+            Vec3 side = glm::cross(b.stretch / stretchLength, toCamera);
+            side = glm::length(side) > 1e-5f ? glm::normalize(side) : right;
+            axisA = side * half;
+            axisB = b.stretch * 0.5f;
+        }
+        const float corners[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+        for (const auto& corner : corners) {
+            const Vec3 p = b.position + axisA * corner[0] + axisB * corner[1];
+            billboardVertices_.insert(billboardVertices_.end(),
+                                      {p.x, p.y, p.z, corner[0], corner[1], b.color.r, b.color.g, b.color.b,
+                                       Clamp(b.color.a, 0.0f, 1.0f)});
+        }
+    }
+
+    const size_t neededIndices = billboards.size() * 6;
+    glBindVertexArray(billboardVertexArray_);
+    if (neededIndices > billboardIndexCapacity_) {
+        const size_t quads = std::max<size_t>(billboards.size() * 2, 256);
+        std::vector<std::uint32_t> indices;
+        indices.reserve(quads * 6);
+        for (std::uint32_t q = 0; q < quads; ++q) {
+            const std::uint32_t v = q * 4;
+            indices.insert(indices.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        billboardIndexCapacity_ = indices.size();
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, billboardVertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboardVertices_.size() * sizeof(float)),
+                 billboardVertices_.data(), GL_DYNAMIC_DRAW);
+
+    billboard_.Use();
+    glUniformMatrix4fv(billboard_.Location("uViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(camera.ViewProjection(viewport)));
+    SetVec3(billboard_.Location("uCameraPos"), camera.position);
+    glUniform1i(billboard_.Location("uFogEnabled"), env.fog.enabled ? 1 : 0);
+    glUniform2f(billboard_.Location("uFogRange"), env.fog.start, env.fog.end);
+    SetColor3(billboard_.Location("uFogColor"), env.fog.color);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    const int additiveLocation = billboard_.Location("uAdditive");
+    if (blendedCount > 0) {
+        BlendOver();
+        glUniform1i(additiveLocation, 0);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(blendedCount * 6), GL_UNSIGNED_INT, nullptr);
+    }
+    const size_t additiveCount = billboards.size() - blendedCount;
+    if (additiveCount > 0) {
+        BlendAdd();
+        glUniform1i(additiveLocation, 1);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(additiveCount * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(blendedCount * 6 * sizeof(std::uint32_t)));
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    stats_.billboards = static_cast<int>(billboards.size());
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/Billboard.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawItem.h"
+#include "engine/render/MeshCache.h"
+#include "engine/render/RenderEnvironment.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/ShadowMap.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// Draws one 3D frame from a plain draw list: shadow pass from the main light, gradient sky, lit and
+// fogged meshes (opaque, then blended back to front), then particle billboards. It renders into
+// whatever framebuffer is bound when RenderScene is called, so the same code serves a window, an
+// offscreen target and the web canvas.
+class Renderer {
+public:
+    struct FrameStats {
+        int drawnItems = 0;
+        int shadowCasters = 0;
+        int billboards = 0;
+    };
+
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Needs a current GL ES 3.0 context. On failure (logged) RenderScene only clears the screen.
+    bool Initialize();
+    bool IsReady() const { return ready_; }
+
+    void RenderScene(const Camera& camera, const Viewport& viewport, const RenderEnvironment& environment,
+                     const std::vector<DrawItem>& items, const std::vector<Billboard>& billboards = {});
+
+    MeshCache& Meshes() { return meshes_; }
+    const Mesh* GetMesh(const MeshDesc& desc) { return meshes_.Get(desc); }
+    const FrameStats& LastFrameStats() const { return stats_; }
+    // The light's view-projection used by the last shadow pass (identity when shadows were off).
+    const Mat4& LastLightViewProjection() const { return lightViewProj_; }
+
+private:
+    struct ItemLocations {
+        int model = -1;
+        int normalMatrix = -1;
+        int baseColor = -1;
+        int unlit = -1;
+        int uvScale = -1;
+    };
+
+    Mat4 ComputeLightViewProjection(const Camera& camera, const RenderEnvironment& environment) const;
+    void RenderShadowPass(const std::vector<DrawItem>& items, const std::vector<size_t>& casters);
+    void DrawSky(const Camera& camera, const Viewport& viewport, const RenderEnvironment& environment);
+    void SetLitFrameUniforms(const Camera& camera, const RenderEnvironment& environment, bool shadows);
+    void DrawItems(const std::vector<DrawItem>& items, const std::vector<size_t>& order);
+    void DrawBillboards(const Camera& camera, const Viewport& viewport, const RenderEnvironment& environment,
+                        const std::vector<Billboard>& billboards);
+
+    bool ready_ = false;
+    ShaderProgram lit_;
+    ShaderProgram shadow_;
+    ShaderProgram sky_;
+    ShaderProgram billboard_;
+    ItemLocations itemLocations_;
+    int shadowMvpLocation_ = -1;
+    ShadowMap shadowMap_;
+    MeshCache meshes_;
+    std::unique_ptr<Texture> white_;
+    unsigned emptyVertexArray_ = 0;
+    unsigned billboardVertexArray_ = 0;
+    unsigned billboardVertexBuffer_ = 0;
+    unsigned billboardIndexBuffer_ = 0;
+    size_t billboardIndexCapacity_ = 0;
+    std::vector<float> billboardVertices_;
+    Mat4 lightViewProj_{1.0f};
+    FrameStats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,262 @@
+#include "engine/render/ShaderSources.h"
+
+namespace engine::shader_sources {
+
+const char* const kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform mat4 uLightViewProj;
+uniform vec2 uUvScale;
+uniform float uShadowNormalOffset;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vShadowPos;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = normalize(uNormalMatrix * aNormal);
+    vUv = aUv * uUvScale;
+    // Looking the shadow up slightly off the surface avoids self-shadowing stripes ("acne").
+    vShadowPos = uLightViewProj * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kLitFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vShadowPos;
+uniform vec4 uBaseColor;
+uniform sampler2D uTexture;
+uniform bool uUnlit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform bool uSpotEnabled;
+uniform vec3 uSpotPos;
+uniform vec3 uSpotDir;
+uniform vec3 uSpotColor;
+uniform vec3 uSpotCone;  // cos(outer half angle), cos(inner half angle), range
+uniform vec3 uCameraPos;
+uniform bool uFogEnabled;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+out vec4 fragColor;
+
+float Shadow() {
+    vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float ref = p.z - 0.0005;
+    float d = uShadowTexel * 0.75;
+    // Four filtered taps soften the edge without a large kernel.
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-d, -d), ref));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(d, -d), ref));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(-d, d), ref));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(d, d), ref));
+    return lit * 0.25;
+}
+
+void main() {
+    vec4 tex = texture(uTexture, vUv);
+    vec3 albedo = uBaseColor.rgb * tex.rgb;
+    float alpha = uBaseColor.a * tex.a;
+    vec3 color = albedo;
+    if (!uUnlit) {
+        vec3 n = normalize(vNormal);
+        float facing = max(dot(n, -uLightDir), 0.0);
+        float shadow = 1.0;
+        if (uShadowStrength > 0.0 && facing > 0.0) shadow = mix(1.0, Shadow(), uShadowStrength);
+        // A little more ambient from above than below reads as sky light.
+        vec3 light = uAmbient * (0.85 + 0.15 * n.y) + uLightColor * facing * shadow;
+        vec3 toEye = normalize(uCameraPos - vWorldPos);
+        vec3 halfway = normalize(toEye - uLightDir);
+        vec3 specular = uLightColor * pow(max(dot(n, halfway), 0.0), 32.0) * 0.12 * shadow * step(0.0001, facing);
+        if (uSpotEnabled) {
+            vec3 toPoint = vWorldPos - uSpotPos;
+            float dist = length(toPoint);
+            vec3 l = toPoint / max(dist, 0.0001);
+            float cone = smoothstep(uSpotCone.x, uSpotCone.y, dot(l, uSpotDir));
+            float fade = clamp(1.0 - dist / uSpotCone.z, 0.0, 1.0);
+            light += uSpotColor * max(dot(n, -l), 0.0) * cone * fade * fade;
+        }
+        color = albedo * light + specular;
+    }
+    if (uFogEnabled) {
+        float dist = distance(vWorldPos, uCameraPos);
+        float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
+        color = mix(color, uFogColor, f);
+    }
+    fragColor = vec4(color, alpha);
+}
+)";
+
+const char* const kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLightMvp;
+void main() { gl_Position = uLightMvp * vec4(aPosition, 1.0); }
+)";
+
+const char* const kShadowFragment = R"(#version 300 es
+precision mediump float;
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char* const kSkyVertex = R"(#version 300 es
+uniform vec3 uCamRight;
+uniform vec3 uCamUp;
+uniform vec3 uCamForward;
+uniform vec2 uTanHalfFov;
+out vec3 vDirection;
+void main() {
+    // One triangle that covers the screen, placed on the far plane.
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vDirection = uCamForward + p.x * uTanHalfFov.x * uCamRight + p.y * uTanHalfFov.y * uCamUp;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec3 vDirection;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform mat3 uWorldToSky;
+uniform vec3 uSunDir;  // in the sky's own (unrotated) frame
+uniform vec3 uSunColor;
+uniform float uSunCos;
+uniform float uSunVisible;
+uniform float uCloudCover;
+uniform vec3 uCloudColor;
+out vec4 fragColor;
+
+float Hash(vec2 p) {
+    p = fract(p * vec2(123.34, 456.21));
+    p += dot(p, p + 45.32);
+    return fract(p.x * p.y);
+}
+
+float Noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x),
+               u.y);
+}
+
+float Clouds(vec2 p) {
+    float value = 0.0;
+    float amplitude = 0.5;
+    for (int i = 0; i < 4; ++i) {
+        value += amplitude * Noise(p);
+        p = p * 2.03 + vec2(1.7, 9.2);
+        amplitude *= 0.5;
+    }
+    return value;
+}
+
+void main() {
+    vec3 d = normalize(vDirection);
+    vec3 color;
+    if (d.y >= 0.0) {
+        color = mix(uHorizon, uZenith, pow(d.y, 0.6));
+    } else {
+        color = mix(uHorizon, uGround, smoothstep(0.0, 0.15, -d.y));
+    }
+    // Sun and clouds live in the sky's frame, so turning the sky moves them.
+    vec3 s = uWorldToSky * d;
+    float toSun = dot(s, uSunDir);
+    color += uSunColor * uSunVisible * (pow(max(toSun, 0.0), 48.0) * 0.35);
+    if (s.y > 0.0 && uCloudCover > 0.0) {
+        // Cloud layer projected on a plane overhead; stretched sideways so it reads as bands.
+        vec2 p = s.xz / (s.y + 0.08) * vec2(0.9, 2.2);
+        float n = Clouds(p);
+        float edge = 0.72 - uCloudCover * 0.45;
+        float cover = smoothstep(edge, edge + 0.22, n) * smoothstep(0.02, 0.25, s.y);
+        color = mix(color, uCloudColor * (0.85 + 0.15 * n), cover * 0.85);
+    }
+    float disc = smoothstep(uSunCos - 0.00015, uSunCos + 0.00015, toSun) * uSunVisible;
+    color = mix(color, uSunColor * 1.1, disc);
+    fragColor = vec4(clamp(color, 0.0, 1.0), 1.0);
+}
+)";
+
+const char* const kBillboardVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform vec2 uFogRange;
+uniform bool uFogEnabled;
+out vec2 vCorner;
+out vec4 vColor;
+out float vFog;
+void main() {
+    vCorner = aCorner;
+    vColor = aColor;
+    float dist = distance(aPosition, uCameraPos);
+    vFog = uFogEnabled ? clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0) : 0.0;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kBillboardFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vCorner;
+in vec4 vColor;
+in float vFog;
+uniform vec3 uFogColor;
+uniform bool uAdditive;
+out vec4 fragColor;
+void main() {
+    float r = length(vCorner);
+    float soft = 1.0 - smoothstep(0.15, 1.0, r);
+    float alpha = vColor.a * soft;
+    if (uAdditive) {
+        // Glow fades out in fog instead of turning fog-coloured.
+        fragColor = vec4(vColor.rgb * alpha * (1.0 - vFog), 1.0);
+    } else {
+        fragColor = vec4(mix(vColor.rgb, uFogColor, vFog), alpha);
+    }
+}
+)";
+
+const char* const kScreenVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kScreenFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+}  // namespace engine::shader_sources

@@ -1,0 +1,17 @@
+#pragma once
+
+// GLSL ES 3.00 sources of the renderer's programs (valid for both GL ES 3.0 and WebGL 2).
+namespace engine::shader_sources {
+
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kBillboardVertex;
+extern const char* const kBillboardFragment;
+extern const char* const kScreenVertex;
+extern const char* const kScreenFragment;
+
+}  // namespace engine::shader_sources

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// A picture on the interface: a PNG by resource path, a tint colour and a fill amount (0 to 1,
+// filled from the left) for gauges. Disabling the component switches the picture off while its
+// object stays active.
+//
+// Template fields: "Picture" (resource path), "Color" ([r, g, b, a]), "FillAmount" (1).
+class ImageWidget : public Component {
+public:
+    void ReadFields(FieldReader& fields) override;
+
+    const std::string& Picture() const { return picture_; }
+    void SetPicture(const std::string& path) { picture_ = path; }
+    const Color& GetColor() const { return color_; }
+    void SetColor(const Color& color) { color_ = color; }
+    float FillAmount() const { return fillAmount_; }
+    void SetFillAmount(float amount);
+
+private:
+    std::string picture_;
+    Color color_{1, 1, 1, 1};
+    float fillAmount_ = 1.0f;
+};
+
+}  // namespace engine
