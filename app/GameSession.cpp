@@ -1,6 +1,7 @@
 #include "GameSession.h"
 
 #include "course/CourseComponents.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/FilePreferenceBackend.h"
 #include "engine/core/Input.h"
 #include "engine/core/PreferenceStore.h"
@@ -15,7 +16,10 @@
 using Velmora::GlobalDataScript;
 
 void GameSession::RegisterAllComponents() {
+    engine::RegisterEngineComponents();
+    engine::RegisterPhysicsComponents();
     RegisterRaceComponents();
+    RegisterCourseComponents();
 }
 
 GameSession::GameSession(const Options& options) {
