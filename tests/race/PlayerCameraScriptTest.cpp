@@ -122,3 +122,27 @@ TEST_F(PlayerCameraTest, GliderGoneLeavesTheCameraWhereItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+class CameraOrderTest : public testing_support::PlayerWorld {};
+
+TEST_F(CameraOrderTest, StoredViewIsInForceEvenWhenTheGliderStartsBeforeTheCamera) {
+    // The glider is made first, so its first-frame step (which hands itself to the camera) runs
+    // before the camera's own; the camera still sets itself up first.
+    StoreTuning(0);
+    engine::Resources::AddTemplateText("Fixture/TuningOnly", R"({"name": "ImgGameDebug",
+        "components": [ {"type": "DebugGameScript"} ]})");
+    World().Instantiate("Fixture/TuningOnly");
+    SceneObject* glider = World().Instantiate("Fixture/Player", stage_);
+    glider->SetPosition({0, 100, 0});
+    engine::Resources::AddTemplateText("Fixture/CameraOnly", R"({"name": "Main Camera", "tag": "MainCamera",
+        "components": [ {"type": "PlayerCameraScript"} ]})");
+    SceneObject* camera = World().Instantiate("Fixture/CameraOnly");
+    Play(1);
+    ExpectNear(camera->Position() - glider->Position(), {0, 4, -10});
+    ExpectNear(camera->EulerAngles(), {15, 0, 0});
+    EXPECT_EQ(camera->Get<PlayerCameraScript>()->GetPlayer(), glider);
+}
+
+}  // namespace
