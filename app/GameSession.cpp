@@ -1,6 +1,9 @@
 #include "GameSession.h"
 
+#include <cstdlib>
+
 #include "course/CourseComponents.h"
+#include "course/GoalScript.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FilePreferenceBackend.h"
 #include "engine/core/Input.h"
@@ -8,6 +11,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/SceneComponents.h"
+#include "framework/FrameworkComponents.h"
 #include "framework/GlobalDataScript.h"
 #include "race/GameMainScript.h"
 #include "race/RaceComponents.h"
@@ -18,13 +23,17 @@ using Velmora::GlobalDataScript;
 void GameSession::RegisterAllComponents() {
     engine::RegisterEngineComponents();
     engine::RegisterPhysicsComponents();
+    engine::RegisterSceneComponents();
+    Velmora::RegisterFrameworkComponents();
     RegisterRaceComponents();
     RegisterCourseComponents();
 }
 
 GameSession::GameSession(const Options& options) {
     std::unique_ptr<engine::PreferenceBackend> backend;
-    if (options.saveDirectory.empty()) {
+    if (options.makePreferenceBackend) {
+        backend = options.makePreferenceBackend();
+    } else if (options.saveDirectory.empty()) {
         backend = std::make_unique<engine::MemoryPreferenceBackend>();
     } else {
         backend = std::make_unique<engine::FilePreferenceBackend>(options.saveDirectory);
@@ -64,5 +73,47 @@ nlohmann::json GameSession::Summary() const {
     } else {
         summary["player_position"] = nullptr;
     }
+    AddRaceSummary(summary);
     return summary;
+}
+
+void GameSession::AddRaceSummary(nlohmann::json& summary) const {
+    // The race: the player's rank and time once across the line (null before), the rings passed,
+    // the coins picked up on the way, and the level's coins and end state as the result left them.
+    auto* goal = runtime_->FindComponent<GoalScript>();
+    summary["rank"] = nullptr;
+    summary["race_time"] = nullptr;
+    summary["coins_picked"] = nullptr;
+    if (goal && goal->GetPlayerGoalFlg()) {
+        for (size_t slot = 0; slot < goal->Tag.size(); ++slot) {
+            if (goal->Tag[slot] == "Player")
+                summary["rank"] = std::atoi(goal->Ranking[slot].c_str());
+        }
+        summary["race_time"] = goal->GetPlayerGoalTime();
+        summary["coins_picked"] = goal->GetCoinsAtPlayerGoal();
+    }
+    summary["rings"] = StageControllerScript::GetPointRingCount();
+    summary["temp_coin"] = GlobalDataScript::TempCoin();
+    summary["game_mode"] = GameModeName(GlobalDataScript::GameMode());
+}
+
+const char* GameSession::GameModeName(Velmora::GlobalDataScript::E_GAME_MODE mode) {
+    using Mode = Velmora::GlobalDataScript::E_GAME_MODE;
+    switch (mode) {
+        case Mode::PLAY:
+            return "PLAY";
+        case Mode::CLEAR:
+            return "CLEAR";
+        case Mode::CLEAR_INST:
+            return "CLEAR_INST";
+        case Mode::BONUS_CLEAR:
+            return "BONUS_CLEAR";
+        case Mode::REVIEW_CLEAR:
+            return "REVIEW_CLEAR";
+        case Mode::FAILED:
+            return "FAILED";
+        case Mode::NEXT:
+            return "NEXT";
+    }
+    return "";
 }

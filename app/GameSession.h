@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/PreferenceStore.h"
 #include "engine/core/Runtime.h"
+#include "framework/GlobalDataScript.h"
 
 // One run of the game: the preference store, the random seed, the registered behaviours, the
 // runtime and the game scene. The executables and the end-to-end tests start the game through it.
@@ -17,6 +20,9 @@ public:
         std::string saveDirectory;
         uint64_t seed = 1;
         std::string firstScene = "GameMain";
+        // When set, the preferences live in the backend it makes (the browser's storage, say) and
+        // saveDirectory is not used.
+        std::function<std::unique_ptr<engine::PreferenceBackend>()> makePreferenceBackend;
     };
 
     explicit GameSession(const Options& options);
@@ -32,7 +38,12 @@ public:
     // Registers every behaviour of the game; safe to call more than once.
     static void RegisterAllComponents();
 
+    // The level-end state by its name ("PLAY", "CLEAR", …).
+    static const char* GameModeName(Velmora::GlobalDataScript::E_GAME_MODE mode);
+
 private:
+    void AddRaceSummary(nlohmann::json& summary) const;
+
     std::unique_ptr<engine::Runtime> runtime_;
     bool started_ = false;
 };

@@ -1,4 +1,4 @@
-// Paraglider Race: the game's executable. Until the window backend lands, it plays headless.
+// Paraglider Race: the game's executable. It opens a desktop window, or plays headless.
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,15 +8,21 @@
 #include "engine/core/BuildSettings.h"
 #include "engine/core/FilePreferenceBackend.h"
 #include "engine/core/Log.h"
+#include "engine/desktop/DesktopRunner.h"
+#include "engine/desktop/OffscreenShot.h"
 #include "engine/headless/HeadlessRunner.h"
+#include "engine/scene/SoundSystem.h"
 
 namespace {
 
 struct CommandLine {
-    bool headless = true;
-    int frames = 600;
+    bool headless = false;
+    bool web = false;
+    int frames = -1;  // -1: until the window closes (headless: 600)
     uint64_t seed = 1;
     std::string saveDirectory;
+    std::string scene;
+    std::string renderPath;
     bool help = false;
     std::string error;
 };
@@ -54,6 +60,14 @@ CommandLine Parse(int argc, char** argv) {
         } else if (arg == "--save-dir") {
             if (const char* value = next("a folder"))
                 line.saveDirectory = value;
+        } else if (arg == "--scene") {
+            if (const char* value = next("a scene name"))
+                line.scene = value;
+        } else if (arg == "--render" || arg == "--screenshot") {
+            if (const char* value = next("a PNG file"))
+                line.renderPath = value;
+        } else if (arg == "--web") {
+            line.web = true;
         } else if (arg == "--help" || arg == "-h") {
             line.help = true;
         } else {
@@ -62,17 +76,23 @@ CommandLine Parse(int argc, char** argv) {
         if (!line.error.empty())
             break;
     }
+    if (line.error.empty() && !line.renderPath.empty() && !line.headless)
+        line.error = "--render works with --headless";
     return line;
 }
 
 void PrintHelp() {
     std::printf(
         "%s\n"
-        "  --headless        play with no window (the default for now)\n"
-        "  --frames N        frames to play headless at 1/60 s each (default 600)\n"
+        "  (no options)      play in a window (540 x 960, resizable); the mouse is the finger\n"
+        "  --headless        play with no window or graphics; prints one line of JSON when done\n"
+        "  --headless --render OUT.png\n"
+        "                    also draw the last frame offscreen (EGL, no display needed) into OUT.png\n"
+        "  --web             build the browser version and serve it (./play --web; see tools/web)\n"
+        "  --frames N        frames to play (headless: 600 at 1/60 s each; window: until closed)\n"
+        "  --scene NAME      start in resources/Scenes/NAME.json (default GameMain; Demo shows the look)\n"
         "  --seed S          seed of the random source (default 1)\n"
-        "  --save-dir DIR    keep the save file in DIR (an empty folder is a fresh install)\n"
-        "When done, a headless run prints one line of JSON describing the game's state.\n",
+        "  --save-dir DIR    keep the save file in DIR (an empty folder is a fresh install)\n",
         engine::build::kProductName);
 }
 
@@ -89,16 +109,42 @@ int main(int argc, char** argv) {
         PrintHelp();
         return 2;
     }
+    if (line.web) {
+        std::fprintf(stderr, "The browser version is built and served by ./play --web (tools/web).\n");
+        return 2;
+    }
     GameSession::Options options;
     options.seed = line.seed;
+    if (!line.scene.empty())
+        options.firstScene = line.scene;
     options.saveDirectory = line.saveDirectory.empty()
                                 ? engine::DefaultUserDataDirectory(engine::build::kApplicationId)
                                 : line.saveDirectory;
+    if (line.headless) {
+        // Headless runs are silent and never touch the sound hardware.
+        engine::SoundSystem::SetDeviceOpener([](const ALCchar*) -> ALCdevice* { return nullptr; });
+    }
     GameSession session(options);
     if (!session.Started())
         return 1;
-    engine::HeadlessRunner runner(session.Runtime());
-    runner.Play(line.frames);
-    std::printf("%s\n", session.Summary().dump().c_str());
+    if (line.headless) {
+        const int frames = line.frames < 0 ? 600 : line.frames;
+        bool rendered = true;
+        if (line.renderPath.empty()) {
+            engine::HeadlessRunner(session.Runtime()).Play(frames);
+        } else {
+            rendered =
+                engine::OffscreenShot::CaptureToFile(session.Runtime(), frames, 540, 960, line.renderPath);
+        }
+        std::printf("%s\n", session.Summary().dump().c_str());
+        return rendered ? 0 : 1;
+    }
+    engine::DesktopRunner runner(session.Runtime());
+    if (!runner.Open()) {
+        std::fprintf(stderr, "No window could be opened (no display?). Try --headless.\n");
+        return 1;
+    }
+    runner.Run(line.frames < 0 ? 0 : line.frames);
+    runner.Close();
     return 0;
 }

@@ -1,8 +1,34 @@
 #include "CourseComponents.h"
 
+#include "AutoScript.h"
+#include "Coin2dControlScript.h"
+#include "CoinControllerScript.h"
+#include "GoalScript.h"
 #include "InterferenceItemScript.h"
+#include "ItemScript.h"
+#include "ObstacleScript.h"
+#include "PointRingInhaleScript.h"
+#include "PointRingScript.h"
+#include "ResultScript.h"
+#include "Star2dControlScript.h"
+#include "StarControllerScript.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/physics2d/TriggerWorld2D.h"
 
 void RegisterCourseComponents() {
-    engine::ComponentRegistry::Register<InterferenceItemScript>("InterferenceItemScript");
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<AutoScript>("AutoScript");
+    ComponentRegistry::Register<GoalScript>("GoalScript");
+    ComponentRegistry::Register<ResultScript>("ResultScript");
+    ComponentRegistry::Register<InterferenceItemScript>("InterferenceItemScript");
+    ComponentRegistry::Register<ItemScript>("ItemScript");
+    ComponentRegistry::Register<ObstacleScript>("ObstacleScript");
+    ComponentRegistry::Register<PointRingInhaleScript>("PointRingInhaleScript");
+    ComponentRegistry::Register<PointRingScript>("PointRingScript");
+    ComponentRegistry::Register<Velmora::CoinControllerScript>("CoinControllerScript");
+    ComponentRegistry::Register<Velmora::StarControllerScript>("StarControllerScript");
+    ComponentRegistry::Register<Velmora::Coin2dControlScript>("Coin2dControlScript");
+    ComponentRegistry::Register<Velmora::Star2dControlScript>("Star2dControlScript");
+    // The 2D pickups' trigger areas.
+    engine::RegisterPhysics2DComponents();
 }

@@ -160,6 +160,14 @@ void ParagliderScript::AngleLimit() {
     ParagliderAngele.x = engine::Clamp(ParagliderAngele.x, -ANGLE_LIMIT, ANGLE_LIMIT);
 }
 
+bool ParagliderScript::FromOwnRange(const engine::Contact& contact) const {
+    const engine::SceneObject* range = InterferenceRange.Get();
+    if (!range || !contact.volume)
+        return false;
+    const engine::SceneObject* carrier = contact.volume->Object();
+    return carrier == range || carrier->IsDescendantOf(range);
+}
+
 void ParagliderScript::InterferenceInit() {
     Show(InterferenceRange, true);
 }

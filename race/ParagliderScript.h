@@ -90,6 +90,9 @@ protected:
     engine::Vec3 GetAngleVec(engine::SceneObject* _from, engine::SceneObject* _to) const;
     // Clamps the wanted pitch and heading to ±ANGLE_LIMIT.
     void AngleLimit();
+    // The contact is this glider's own ball-throwing range touching something, not its body: the
+    // range reaches 40 ahead, and must not take rings or cross the goal for the glider.
+    bool FromOwnRange(const engine::Contact& contact) const;
 
     float Correction = 1;
     engine::PhysicsBody* ParagliderRig = nullptr;

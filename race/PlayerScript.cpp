@@ -147,6 +147,11 @@ void PlayerScript::OnTriggerEntered(const engine::Contact& contact) {
     if (!contact.other)
         return;
     SceneObject& other = *contact.other;
+    if (FromOwnRange(contact)) {
+        // The armed range only finds balloons to throw at.
+        ThrowAtBalloon(other);
+        return;
+    }
     EnterRing(other) || TakePickup(other) || CrossGoal(other) || CaughtInRange(other) ||
         ThrowAtBalloon(other);
 }
@@ -203,6 +208,8 @@ bool PlayerScript::ThrowAtBalloon(SceneObject& other) {
 }
 
 void PlayerScript::OnTriggerLeft(const engine::Contact& contact) {
+    if (FromOwnRange(contact))
+        return;
     if (contact.other && contact.other->CompareTag("PointRing"))
         PointRingInhaleFlg = true;
 }

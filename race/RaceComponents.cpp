@@ -5,6 +5,7 @@
 #include "ParagliderScript.h"
 #include "PlayerCameraScript.h"
 #include "PlayerScript.h"
+#include "StageControllerScript.h"
 #include "engine/core/ComponentRegistry.h"
 
 void RegisterRaceComponents() {
@@ -14,4 +15,5 @@ void RegisterRaceComponents() {
     ComponentRegistry::Register<ParagliderScript>("ParagliderScript");
     ComponentRegistry::Register<PlayerCameraScript>("PlayerCameraScript");
     ComponentRegistry::Register<PlayerScript>("PlayerScript");
+    ComponentRegistry::Register<StageControllerScript>("StageControllerScript");
 }

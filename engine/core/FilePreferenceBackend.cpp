@@ -97,7 +97,10 @@ bool FilePreferenceBackend::Parse(const std::string& text, PreferenceValues& val
         const nlohmann::json& entry = it.value();
         if (!entry.is_object() || entry.size() != 1)
             return false;
-        const auto& [kind, value] = *entry.items().begin();
+        // Through a named iterator: items().begin() is a temporary that key() and value() read.
+        const auto first = entry.begin();
+        const std::string& kind = first.key();
+        const nlohmann::json& value = first.value();
         if (kind == "int" && value.is_number_integer()) {
             parsed[it.key()] = value.get<int>();
         } else if (kind == "float" && value.is_number()) {

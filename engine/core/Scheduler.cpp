@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Time.h"
+
 namespace engine {
 namespace {
 
@@ -41,7 +43,8 @@ Sequence& Sequence::WaitFrames(int frames) {
 
 void Scheduler::Schedule(Component* owner, const std::string& name, float delaySeconds,
                          std::function<void()> operation) {
-    scheduled_.push_back({owner, name, now_ + delaySeconds, std::move(operation)});
+    // Counted from the game time of the frame now running, not from the last Advance.
+    scheduled_.push_back({owner, name, Time::Now() + delaySeconds, std::move(operation)});
 }
 
 bool Scheduler::IsScheduled(const Component* owner, const std::string& name) const {
@@ -58,7 +61,6 @@ void Scheduler::Cancel(const Component* owner, const std::string& name) {
 }
 
 int Scheduler::StartSequence(Component* owner, Sequence sequence, double now) {
-    now_ = now;
     Running running{nextSequenceId_++, owner, std::move(sequence)};
     const int id = running.id;
     sequences_.push_back(std::move(running));
@@ -131,7 +133,6 @@ void Scheduler::RunUntilWait(Running& startRunning, double now) {
 }
 
 void Scheduler::Advance(double now) {
-    now_ = now;
     // Operations in the order they fall due; ones scheduled while running wait for the next frame.
     std::vector<size_t> due;
     const size_t scheduledCount = scheduled_.size();

@@ -74,7 +74,6 @@ private:
     std::vector<Scheduled> scheduled_;
     std::vector<Running> sequences_;
     int nextSequenceId_ = 1;
-    double now_ = 0;
 };
 
 }  // namespace engine

@@ -528,6 +528,7 @@ void PhysicsWorld::Impl::DeliverSide(const ContactReport& report, uint64_t self,
     Contact contact;
     contact.other = theirs->component->Object();
     contact.otherVolume = theirs->component;
+    contact.volume = mine->component;
     contact.point = report.point;
     contact.normal = normal;
     DeliverTo(*carrier, report, self, other, contact);

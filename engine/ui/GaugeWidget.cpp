@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "ImageWidget.h"
 #include "engine/core/FieldReader.h"
 #include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
@@ -13,6 +15,10 @@ void GaugeWidget::ReadFields(FieldReader& fields) {
     float value = value_;
     fields.Read("Value", value);
     SetValue(value);
+}
+
+void GaugeWidget::OnCreate() {
+    ShowFill();
 }
 
 void GaugeWidget::SetMinValue(float value) {
@@ -29,6 +35,16 @@ void GaugeWidget::SetValue(float value) {
     if (std::isnan(value))
         value = min_;
     value_ = max_ >= min_ ? Clamp(value, min_, max_) : min_;
+    ShowFill();
+}
+
+void GaugeWidget::ShowFill() {
+    if (!Object())
+        return;
+    if (SceneObject* fill = Object()->FindChild("Fill")) {
+        if (auto* image = fill->Get<ImageWidget>())
+            image->SetFillAmount(NormalizedValue());
+    }
 }
 
 float GaugeWidget::NormalizedValue() const {

@@ -5,12 +5,14 @@
 namespace engine {
 
 // A gauge (progress bar) with a minimum, a maximum and a value kept between them. Its fill is the
-// ImageWidget on the object named "Fill" below it, when there is one.
+// ImageWidget on the object named "Fill" below it, when there is one: every change of the value
+// sets that picture's fill amount to the normalised value.
 //
 // Template fields: "MinValue" (0), "MaxValue" (1), "Value" (0).
 class GaugeWidget : public Component {
 public:
     void ReadFields(FieldReader& fields) override;
+    void OnCreate() override;
 
     float MinValue() const { return min_; }
     void SetMinValue(float value);
@@ -23,6 +25,8 @@ public:
     float NormalizedValue() const;
 
 private:
+    void ShowFill();
+
     float min_ = 0;
     float max_ = 1;
     float value_ = 0;

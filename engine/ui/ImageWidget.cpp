@@ -10,6 +10,7 @@ void ImageWidget::ReadFields(FieldReader& fields) {
     float fill = fillAmount_;
     fields.Read("FillAmount", fill);
     SetFillAmount(fill);
+    fields.Read("PreserveAspect", preserveAspect_);
 }
 
 void ImageWidget::SetFillAmount(float amount) {

@@ -11,7 +11,11 @@ namespace engine {
 // filled from the left) for gauges. Disabling the component switches the picture off while its
 // object stays active.
 //
-// Template fields: "Picture" (resource path), "Color" ([r, g, b, a]), "FillAmount" (1).
+// Without a picture it is a flat rectangle of its colour; a picture that cannot be found shows a
+// checker (and one log line).
+//
+// Template fields: "Picture" (resource path), "Color" ([r, g, b, a]), "FillAmount" (1),
+// "PreserveAspect" (false: the picture fills the rectangle; true: it keeps its proportions, centred).
 class ImageWidget : public Component {
 public:
     void ReadFields(FieldReader& fields) override;
@@ -22,11 +26,14 @@ public:
     void SetColor(const Color& color) { color_ = color; }
     float FillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount);
+    bool PreserveAspect() const { return preserveAspect_; }
+    void SetPreserveAspect(bool preserve) { preserveAspect_ = preserve; }
 
 private:
     std::string picture_;
     Color color_{1, 1, 1, 1};
     float fillAmount_ = 1.0f;
+    bool preserveAspect_ = false;
 };
 
 }  // namespace engine

@@ -9,6 +9,9 @@ void TextWidget::ReadFields(FieldReader& fields) {
     fields.Read("Text", text_);
     fields.Read("FontSize", fontSize_);
     fields.Read("Color", color_);
+    fields.Read("Font", font_);
+    fields.Read("ShadowColor", shadowColor_);
+    fields.Read("ShadowOffset", shadowOffset_);
     std::string alignment;
     fields.Read("Alignment", alignment);
     if (alignment == "left") {

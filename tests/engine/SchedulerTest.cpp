@@ -127,3 +127,24 @@ TEST_F(SchedulerTest, WaitUntilChecksOncePerFrameFromTheNextFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+class SchedulerFromAFrameTest : public testing_support::TestWorld {};
+
+TEST_F(SchedulerFromAFrameTest, DelayCountsFromTheFrameThatScheduled) {
+    Probe* probe = World().CreateObject("Owner")->Add<Probe>();
+    int scheduledOnFrame = -1;
+    int ranOnFrame = -1;
+    probe->SetHook([&](Probe& self, const std::string& step) {
+        if (step == "frame" && self.Frames() == 10) {
+            scheduledOnFrame = engine::Time::FrameCount();
+            self.Schedule("later", 1.0f, [&] { ranOnFrame = engine::Time::FrameCount(); });
+        }
+    });
+    Play(100);
+    ASSERT_GE(scheduledOnFrame, 0);
+    EXPECT_EQ(ranOnFrame - scheduledOnFrame, 60) << "one second at 60 frames per second";
+}
+
+}  // namespace

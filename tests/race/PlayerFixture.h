@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Input.h"
+#include "engine/physics/CollisionVolume.h"
 #include "engine/ui/ImageWidget.h"
 #include "race/DebugGameScript.h"
 #include "race/GliderFixture.h"
@@ -40,7 +41,8 @@ protected:
                  "SpotsLight": [ {"ref": "Spot1"}, {"ref": "Spot2"} ]} ],
             "children": [
                 {"name": "AccelEffect", "active": false},
-                {"name": "InterferenceRange", "tag": "InterferenceRange", "active": false},
+                {"name": "InterferenceRange", "tag": "InterferenceRange", "active": false, "position": [0, 0, 20],
+                 "components": [ {"type": "BoxVolume", "Trigger": true, "Size": [24, 16, 40]} ]},
                 {"name": "InvincibleEffect", "active": false},
                 {"name": "BallPos", "position": [0, -0.5, 2]},
                 {"name": "Spot1", "active": false},

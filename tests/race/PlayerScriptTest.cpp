@@ -293,3 +293,53 @@ TEST_F(PlayerFirstRowTest, OnlyTheFirstMatchingRowActs) {
 }
 
 }  // namespace
+
+namespace {
+
+class PlayerRangeTest : public testing_support::PlayerWorld {};
+
+TEST_F(PlayerRangeTest, TheArmedRangeFindsBalloonsButNeitherCrossesTheGoalNorTakesRings) {
+    StartRace();
+    SpawnPlayer();
+    SceneObject* range = player_->GetInterferenceRange();
+    range->SetActive(true);
+    engine::Component* rangeVolume = range->Get<engine::CollisionVolume>();
+    auto fromRange = [&](SceneObject* other) { return Contact{other, nullptr, rangeVolume}; };
+
+    SceneObject* goal = World().CreateObject("Goal", stage_);
+    goal->SetTag("Goal");
+    player_->OnTriggerEntered(fromRange(goal));
+    EXPECT_FALSE(player_->GetGoalFlg());
+    SceneObject* ring = World().CreateObject("Ring", stage_);
+    ring->SetTag("PointRing");
+    player_->OnTriggerEntered(fromRange(ring));
+    EXPECT_FLOAT_EQ(player_->GetSpeedUp(), 1);
+
+    player_->SetBallCount(1);
+    SceneObject* balloon = World().CreateObject("Balloon", stage_);
+    balloon->SetTag("FriableObstacle");
+    player_->OnTriggerEntered(fromRange(balloon));
+    EXPECT_EQ(player_->BallCount(), 0) << "threw at the balloon";
+}
+
+TEST_F(PlayerRangeTest, AGoalMeetingTheRangeFirstWaitsForTheGliderItself) {
+    // Physically: the armed range reaches far ahead of the glider; the goal is crossed only when
+    // the glider's own body reaches the line.
+    StartRace();
+    SpawnPlayer({0, 100, 0});
+    player_->GetInterferenceRange()->SetActive(true);
+    engine::Resources::AddTemplateText("Fixture/GoalLine", R"({"name": "GoalCol", "tag": "Goal",
+        "components": [ {"type": "BoxVolume", "Trigger": true, "Size": [200, 200, 2]} ]})");
+    SceneObject* goal = World().Instantiate("Fixture/GoalLine", stage_);
+    goal->SetPosition({0, 100, 30});
+    bool crossedEarly = false;
+    for (int frame = 0; frame < 60 && !player_->GetGoalFlg(); ++frame) {
+        Play(1);
+        if (player_->GetGoalFlg() && player_->Object()->Position().z < 27)
+            crossedEarly = true;
+    }
+    EXPECT_TRUE(player_->GetGoalFlg());
+    EXPECT_FALSE(crossedEarly);
+}
+
+}  // namespace

@@ -52,12 +52,16 @@ void PhysicsStepsPerSecond() {
 
 }  // namespace
 
+// tools/bench/RenderBenchmark.cpp
+void RenderFps();
+
 int main(int argc, char** argv) {
     engine::Log::SetEchoToStderr(false);
     const std::string only = argc > 1 ? argv[1] : "";
     const std::vector<std::pair<std::string, std::function<void()>>> benchmarks = {
         {"headless_frame_cost", HeadlessFrameCost},
         {"game_scene_start", GameSceneStart},
+        {"render_fps", RenderFps},
         {"physics_steps_per_second", PhysicsStepsPerSecond},
     };
     for (const auto& [name, run] : benchmarks) {

@@ -1,0 +1,135 @@
+#include "RaceBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Input.h"
+#include "engine/core/Runtime.h"
+#include "engine/headless/HeadlessRunner.h"
+#include "engine/physics/CollisionVolume.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "race/PlayerScript.h"
+#include "race/StageControllerScript.h"
+
+using engine::SceneObject;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+const Vec3 kProbeHalfExtents{3.0f, 2.5f, 1.0f};
+constexpr int kMaxProbeHits = 8;
+constexpr float kProbeStepPast = 0.05f;
+// Each step of heading away from the one flown now costs as much as this much free distance, so
+// the bot does not swing between two headings that are equally good.
+constexpr float kTurnCost = 1.0f;
+
+Vec2 ScreenCentre() {
+    return Vec2(engine::Input::ScreenWidth() * 0.5f, engine::Input::ScreenHeight() * 0.5f);
+}
+
+bool Blocks(const engine::SweepHit& hit) {
+    if (!hit.volume || !hit.object)
+        return false;
+    if (hit.volume->IsTrigger())
+        return false;
+    // Other gliders and balls move out of the way; buildings and the ground do not.
+    return !(hit.object->CompareTag("NPC") || hit.object->CompareTag("Player") ||
+             hit.object->CompareTag("Ball"));
+}
+
+}  // namespace
+
+RaceBot::RaceBot(engine::Runtime& runtime) : runtime_(runtime) {}
+
+void RaceBot::Attach(engine::HeadlessRunner& runner) {
+    runner.SetBeforeFrame([this](int) { BeforeFrame(); });
+}
+
+void RaceBot::BeforeFrame() {
+    const bool racing = StageControllerScript::StartMode() == StageControllerScript::E_StartMode::START;
+    SceneObject* playerObject = racing ? runtime_.FindWithTag("Player") : nullptr;
+    PlayerScript* player = playerObject ? playerObject->Get<PlayerScript>() : nullptr;
+    if (!player || player->GetGoalFlg()) {
+        engine::Input::ReportPointer(false, ScreenCentre());
+        pressed_ = false;
+        return;
+    }
+    if (!pressed_) {
+        // The touch-down point; the frame it goes down measures no drag yet.
+        engine::Input::ReportPointer(true, ScreenCentre());
+        pressed_ = true;
+        return;
+    }
+    Steer(*player, runtime_.FindWithTag("Goal"));
+}
+
+void RaceBot::Steer(PlayerScript& player, const SceneObject* goal) {
+    const Vec3 position = player.Object()->Position();
+    float toGoal = 0;
+    if (goal) {
+        const Vec3 delta = goal->Position() - position;
+        toGoal = glm::degrees(std::atan2(delta.x, std::max(delta.z, 1.0f)));
+    }
+    toGoal = engine::Clamp(toGoal, -HEADING_LIMIT, HEADING_LIMIT);
+
+    // Every heading that leaves the look-ahead clear is fine; take the one nearest the goal's
+    // direction. When none is clear, take the one that flies farthest.
+    float best = heading_;
+    float bestScore = -1e9f;
+    for (float heading = -HEADING_LIMIT; heading <= HEADING_LIMIT + 1e-3f; heading += HEADING_STEP) {
+        const float free = FreeDistance(*player.Object(), heading);
+        const bool clear = free >= LOOK_AHEAD;
+        const float turn = std::fabs(heading - heading_) / HEADING_STEP * kTurnCost;
+        const float score = clear ? 1e6f - std::fabs(heading - toGoal) * 10.0f - turn : free - turn;
+        if (score > bestScore) {
+            bestScore = score;
+            best = heading;
+        }
+    }
+    heading_ = best;
+    pitch_ = engine::Clamp((position.y - CRUISE_HEIGHT) * PITCH_PER_UNIT, -PITCH_LIMIT, PITCH_LIMIT);
+    ReportDrag(player, heading_, pitch_);
+}
+
+float RaceBot::FreeDistance(const SceneObject& player, float heading) const {
+    const float radians = glm::radians(heading);
+    const Vec3 direction(std::sin(radians), 0.0f, std::cos(radians));
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(runtime_);
+    Vec3 from = player.Position();
+    float travelled = 0;
+    for (int i = 0; i < kMaxProbeHits; ++i) {
+        const auto hit = physics.SweepBox(from, kProbeHalfExtents, direction, LOOK_AHEAD - travelled,
+                                          engine::LayerMask::All(), &player);
+        if (!hit)
+            return LOOK_AHEAD;
+        if (Blocks(*hit))
+            return travelled + hit->distance;
+        // Past a trigger or a glider: go on from just beyond where it was met, which the probe
+        // then overlaps at its start and so no longer reports.
+        const float step = hit->distance + kProbeStepPast;
+        travelled += step;
+        from += direction * step;
+        if (travelled >= LOOK_AHEAD)
+            return LOOK_AHEAD;
+    }
+    return travelled;
+}
+
+void RaceBot::ReportDrag(const PlayerScript& player, float heading, float pitch) {
+    // The glider takes the heading as gainX² × dragX ÷ width and the pitch as
+    // −UP_DIRECTION × gainY² × (−dragY) ÷ height (screen y grows upward).
+    const float width = static_cast<float>(engine::Input::ScreenWidth());
+    const float height = static_cast<float>(engine::Input::ScreenHeight());
+    const float gainX = player.TOUCH_CORRECTION_X != 0 ? player.TOUCH_CORRECTION_X : 1.0f;
+    const float gainY = player.TOUCH_CORRECTION_Y != 0 ? player.TOUCH_CORRECTION_Y : 1.0f;
+    const float up = player.UP_DIRECTION != 0 ? player.UP_DIRECTION : 1.0f;
+    if (std::fabs(heading) < TINY_ANGLE)
+        heading = TINY_ANGLE;
+    if (std::fabs(pitch) < TINY_ANGLE)
+        pitch = TINY_ANGLE;
+    const float deltaTouchY = -pitch / (up * gainY);
+    const Vec2 centre = ScreenCentre();
+    const Vec2 drag(heading * width / (gainX * gainX), -deltaTouchY * height / gainY);
+    engine::Input::ReportPointer(true, centre + drag);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class HeadlessRunner;
+class Runtime;
+class SceneObject;
+}  // namespace engine
+class PlayerScript;
+
+// A scripted pilot for headless races. Before each frame it reports the primary pointer through
+// engine::Input::ReportPointer, the way a finger on the screen would: nothing before the start
+// signal, then a press in the middle of the screen and a drag that makes the player's glider hold
+// a cruising height and head for the goal line, turning away from obstacles ahead. It lets go once
+// the glider has crossed the line.
+class RaceBot {
+public:
+    explicit RaceBot(engine::Runtime& runtime);
+
+    // Reports the pointer for the frame about to be played.
+    void BeforeFrame();
+    // Makes `runner` call BeforeFrame before every frame it plays.
+    void Attach(engine::HeadlessRunner& runner);
+
+    // The attitude the bot asked for last (degrees).
+    float WantedHeading() const { return heading_; }
+    float WantedPitch() const { return pitch_; }
+
+private:
+    static constexpr float HEADING_LIMIT = 40.0f;
+    static constexpr float HEADING_STEP = 5.0f;
+    static constexpr float LOOK_AHEAD = 160.0f;
+    static constexpr float CRUISE_HEIGHT = 205.0f;
+    static constexpr float PITCH_LIMIT = 10.0f;
+    static constexpr float PITCH_PER_UNIT = 0.5f;
+    // Far enough from 0 that the glider takes it as a drag, too small to show as a turn.
+    static constexpr float TINY_ANGLE = 0.01f;
+
+    void Steer(PlayerScript& player, const engine::SceneObject* goal);
+    // How far the glider can fly along `heading` before it meets something solid.
+    float FreeDistance(const engine::SceneObject& player, float heading) const;
+    void ReportDrag(const PlayerScript& player, float heading, float pitch);
+
+    engine::Runtime& runtime_;
+    bool pressed_ = false;
+    float heading_ = 0;
+    float pitch_ = 0;
+};

@@ -1,0 +1,89 @@
+#include "WebGame.h"
+
+#include "engine/core/BuildSettings.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/PreferenceStore.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/render/GlHeaders.h"
+#include "engine/scene/PresentationSystem.h"
+#include "engine/web/LocalStoragePreferenceBackend.h"
+#include "engine/web/WebCanvas.h"
+#include "engine/web/WebMainLoop.h"
+#include "engine/web/WebPageLifecycle.h"
+#include "engine/web/WebPointerInput.h"
+#include "engine/web/WebTestHook.h"
+
+WebGame::WebGame(const Settings& settings) {
+    engine::Resources::SetRoot(settings.resourceRoot);
+    canvas_ = engine::WebCanvas::Create(settings.canvasSelector);
+    if (!canvas_)
+        return;
+
+    GameSession::Options options;
+    options.seed = settings.seed;
+    options.makePreferenceBackend = [] {
+        return std::make_unique<engine::LocalStoragePreferenceBackend>(engine::build::kApplicationId);
+    };
+    session_ = std::make_unique<GameSession>(options);
+    if (!session_->Started()) {
+        engine::Log::Error("WebGame: the first scene did not load");
+        return;
+    }
+    engine::Input::SetScreenSize(canvas_->Width(), canvas_->Height());
+    input_ = std::make_unique<engine::WebPointerInput>(*canvas_);
+    lifecycle_ = std::make_unique<engine::WebPageLifecycle>([this](bool hidden) {
+        if (hidden) {
+            // A finger held as the page goes away would never see its release.
+            input_->Cancel();
+            engine::PreferenceStore::FlushIfInstalled();
+        } else {
+            engine::WebMainLoop::ResetClock();
+        }
+        session_->Runtime().SetPaused(hidden);
+    });
+    if (lifecycle_->Hidden())
+        session_->Runtime().SetPaused(true);
+    hook_ = std::make_unique<engine::WebTestHook>([this] { return session_->Summary().dump(); });
+
+    // Each end of frame the presentation draws into the canvas's own framebuffer, which the browser
+    // shows when the animation frame ends.
+    engine::WebCanvas* canvas = canvas_.get();
+    session_->Runtime().GetService<engine::PresentationSystem>().PresentEachFrame([canvas] {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, canvas->Width(), canvas->Height());
+        return engine::Viewport{canvas->Width(), canvas->Height()};
+    });
+    started_ = true;
+}
+
+WebGame::~WebGame() {
+    if (session_ && canvas_) {
+        canvas_->MakeCurrent();
+        if (auto* presentation = session_->Runtime().FindService<engine::PresentationSystem>()) {
+            presentation->StopPresenting();
+            presentation->ReleaseGraphics();
+        }
+    }
+    hook_.reset();
+    lifecycle_.reset();
+    input_.reset();
+    session_.reset();
+    canvas_.reset();
+}
+
+void WebGame::Frame(float unscaledSeconds) {
+    if (!started_)
+        return;
+    canvas_->MakeCurrent();
+    canvas_->FitToElement();
+    engine::Input::SetScreenSize(canvas_->Width(), canvas_->Height());
+    // In the background nothing advances (browsers mostly stop animation frames there anyway).
+    if (!lifecycle_->Hidden()) {
+        input_->BeforeFrame();
+        session_->Runtime().AdvanceFrame(unscaledSeconds);
+    }
+    hook_->AfterFrame(engine::Time::FrameCount(), canvas_->Width(), canvas_->Height(),
+                      session_->Runtime().Paused());
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/GameSession.h"
+
+namespace engine {
+class WebCanvas;
+class WebPageLifecycle;
+class WebPointerInput;
+class WebTestHook;
+}  // namespace engine
+
+// The game in the browser: the game session with its preferences in localStorage, the WebGL 2
+// canvas that the runtime's PresentationSystem draws each frame into, touch and mouse input, the
+// page's visibility and the test hook. The web main loop calls Frame once per animation frame.
+class WebGame {
+public:
+    struct Settings {
+        std::string canvasSelector = "#canvas";
+        // Where --preload-file put the resources folder in the browser's file system.
+        std::string resourceRoot = "/resources";
+        uint64_t seed = 1;
+    };
+
+    explicit WebGame(const Settings& settings);
+    ~WebGame();
+    WebGame(const WebGame&) = delete;
+    WebGame& operator=(const WebGame&) = delete;
+
+    // False when there is no WebGL 2 or the first scene did not load.
+    bool Started() const { return started_; }
+    // One frame of `unscaledSeconds` real time; none while the page is hidden.
+    void Frame(float unscaledSeconds);
+
+private:
+    std::unique_ptr<engine::WebCanvas> canvas_;
+    std::unique_ptr<GameSession> session_;
+    std::unique_ptr<engine::WebPointerInput> input_;
+    std::unique_ptr<engine::WebPageLifecycle> lifecycle_;
+    std::unique_ptr<engine::WebTestHook> hook_;
+    bool started_ = false;
+};

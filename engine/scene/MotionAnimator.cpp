@@ -1,0 +1,410 @@
+#include "MotionAnimator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "ShapeModel.h"
+#include "engine/core/FieldReader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/ImageWidget.h"
+#include "engine/ui/TextWidget.h"
+
+namespace engine {
+namespace {
+
+constexpr float kTwoPi = 6.28318530718f;
+constexpr float kPopRise = 0.35f;  // share of a pop spent growing to its peak
+
+float EaseOut(float p) {
+    return 1.0f - (1.0f - p) * (1.0f - p);
+}
+
+float Progress(const Motion& m, float t) {
+    if (m.duration <= 0.0f)
+        return t >= m.delay ? 1.0f : 0.0f;
+    return Clamp((t - m.delay) / m.duration, 0.0f, 1.0f);
+}
+
+// The scale factor of a one-shot pop at progress p: up to the peak, then down to its end value.
+float PopFactor(const Motion& m, float p) {
+    if (p < kPopRise)
+        return 1.0f + (m.peak - 1.0f) * EaseOut(p / kPopRise);
+    return m.peak + (m.to - m.peak) * EaseOut((p - kPopRise) / (1.0f - kPopRise));
+}
+
+Vec3 SafeAxis(const Vec3& axis) {
+    const float length = glm::length(axis);
+    return length > 1e-6f ? axis / length : Vec3(0.0f, 1.0f, 0.0f);
+}
+
+template <class Visit>
+void VisitTree(SceneObject& object, const Visit& visit) {
+    visit(object);
+    for (const auto& child : object.Children())
+        VisitTree(*child, visit);
+}
+
+bool ReadMotionFloat(const nlohmann::json& data, const char* key, float* out) {
+    auto it = data.find(key);
+    if (it == data.end())
+        return true;
+    if (!it->is_number())
+        return false;
+    *out = it->get<float>();
+    return std::isfinite(*out);
+}
+
+bool ReadMotionVec3(const nlohmann::json& data, const char* key, Vec3* out) {
+    auto it = data.find(key);
+    if (it == data.end())
+        return true;
+    if (!it->is_array() || it->size() != 3)
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        if (!(*it)[i].is_number())
+            return false;
+        (*out)[i] = (*it)[i].get<float>();
+    }
+    return true;
+}
+
+}  // namespace
+
+bool MotionAnimator::ParseMotion(const nlohmann::json& data, const std::string& context, Motion* motion) {
+    if (!data.is_object() || !data.contains("motion") || !data["motion"].is_string()) {
+        Log::Error(context + ": a motion needs a \"motion\" name");
+        return false;
+    }
+    const std::string kind = data["motion"].get<std::string>();
+    static const std::pair<const char*, Motion::Kind> kKinds[] = {{"spin", Motion::Kind::Spin},
+                                                                  {"bob", Motion::Kind::Bob},
+                                                                  {"pop", Motion::Kind::Pop},
+                                                                  {"fade", Motion::Kind::Fade},
+                                                                  {"move", Motion::Kind::Move}};
+    bool known = false;
+    for (const auto& [name, value] : kKinds) {
+        if (kind == name) {
+            motion->kind = value;
+            known = true;
+        }
+    }
+    if (!known) {
+        Log::Error(context + ": unknown motion '" + kind + "' (spin, bob, pop, fade or move)");
+        return false;
+    }
+    motion->to = motion->kind == Motion::Kind::Fade ? 0.0f : 1.0f;
+    if (auto target = data.find("target"); target != data.end() && target->is_string())
+        motion->target = target->get<std::string>();
+    const bool ok =
+        ReadMotionVec3(data, "axis", &motion->axis) && ReadMotionFloat(data, "speed", &motion->speed) &&
+        ReadMotionFloat(data, "height", &motion->height) &&
+        ReadMotionFloat(data, "period", &motion->period) && ReadMotionFloat(data, "peak", &motion->peak) &&
+        ReadMotionFloat(data, "to", &motion->to) && ReadMotionVec3(data, "by", &motion->by) &&
+        ReadMotionFloat(data, "duration", &motion->duration) &&
+        ReadMotionFloat(data, "delay", &motion->delay);
+    if (!ok) {
+        Log::Error(context + ": a " + kind + " motion has a value of the wrong kind");
+        return false;
+    }
+    motion->axis = SafeAxis(motion->axis);
+    motion->period = std::max(0.01f, motion->period);
+    motion->duration = std::max(0.0f, motion->duration);
+    motion->delay = std::max(0.0f, motion->delay);
+    return true;
+}
+
+bool MotionAnimator::ParseClip(const nlohmann::json& data, const std::string& context, Clip* clip) {
+    const nlohmann::json* list = &data;
+    if (data.is_object()) {
+        if (auto after = data.find("after"); after != data.end()) {
+            const std::string value = after->is_string() ? after->get<std::string>() : "";
+            if (value != "none" && value != "hide" && value != "remove") {
+                Log::Error(context + ": \"after\" should be none, hide or remove");
+            } else {
+                clip->after = value;
+            }
+        }
+        auto motions = data.find("motions");
+        if (motions == data.end()) {
+            Log::Error(context + ": a trigger needs a \"motions\" list");
+            return false;
+        }
+        list = &*motions;
+    }
+    if (!list->is_array()) {
+        Log::Error(context + ": motions should be a list");
+        return false;
+    }
+    for (const nlohmann::json& entry : *list) {
+        Motion motion;
+        if (ParseMotion(entry, context, &motion)) {
+            clip->motions.push_back(motion);
+            clip->length = std::max(clip->length, motion.End());
+        }
+    }
+    return true;
+}
+
+void MotionAnimator::ReadFields(FieldReader& fields) {
+    const std::string context = Object() ? Object()->PathName() + " MotionAnimator" : "MotionAnimator";
+    for (const auto& [key, target] :
+         {std::pair<const char*, std::map<std::string, Clip>*>{"States", &states_},
+          std::pair<const char*, std::map<std::string, Clip>*>{"Triggers", &triggers_}}) {
+        const nlohmann::json* data = fields.Raw(key);
+        if (!data)
+            continue;
+        if (!data->is_object()) {
+            Log::Error(context + ": " + key + " should map names to motions");
+            continue;
+        }
+        for (auto it = data->begin(); it != data->end(); ++it) {
+            Clip clip;
+            if (ParseClip(it.value(), context + " " + it.key(), &clip))
+                (*target)[it.key()] = std::move(clip);
+        }
+    }
+    std::vector<std::string> on;
+    fields.Read("On", on);
+    for (const std::string& name : on)
+        SetState(name, true);
+}
+
+void MotionAnimator::ComplainOnce(const std::string& what, const std::string& name) {
+    if (complained_.insert(what + name).second) {
+        Log::Error((Object() ? Object()->PathName() : std::string("?")) + " MotionAnimator has no " + what +
+                   " " + name);
+    }
+}
+
+std::vector<MotionAnimator::Track> MotionAnimator::StartTracks(const Clip& clip) {
+    std::vector<Track> tracks;
+    for (const Motion& motion : clip.motions) {
+        SceneObject* target = motion.target.empty() ? Object() : Object()->FindChild(motion.target);
+        if (!target) {
+            ComplainOnce("child", motion.target);
+            continue;
+        }
+        Track track;
+        track.motion = &motion;
+        track.target = target;
+        track.baseScale = target->LocalScale();
+        tracks.push_back(std::move(track));
+    }
+    return tracks;
+}
+
+void MotionAnimator::SetState(const std::string& name, bool on) {
+    auto state = states_.find(name);
+    if (state == states_.end()) {
+        ComplainOnce("state", name);
+        return;
+    }
+    if (on == IsStateOn(name))
+        return;
+    if (on) {
+        on_.insert(name);
+        if (Object())
+            stateTracks_[name] = StartTracks(state->second);
+        return;
+    }
+    on_.erase(name);
+    for (Track& track : stateTracks_[name])
+        Restore(track);
+    stateTracks_.erase(name);
+}
+
+void MotionAnimator::Play(const std::string& name) {
+    if (!HasState(name)) {
+        ComplainOnce("state", name);
+        return;
+    }
+    const std::set<std::string> others = on_;
+    for (const std::string& other : others) {
+        if (other != name)
+            SetState(other, false);
+    }
+    SetState(name, true);
+}
+
+void MotionAnimator::SetTrigger(const std::string& name) {
+    auto trigger = triggers_.find(name);
+    if (trigger == triggers_.end()) {
+        ComplainOnce("trigger", name);
+        return;
+    }
+    for (auto it = running_.begin(); it != running_.end(); ++it) {
+        if (it->name == name) {
+            for (Track& track : it->tracks)
+                Restore(track);
+            running_.erase(it);
+            break;
+        }
+    }
+    Running run;
+    run.name = name;
+    run.clip = &trigger->second;
+    run.tracks = StartTracks(trigger->second);
+    running_.push_back(std::move(run));
+}
+
+bool MotionAnimator::IsPlaying(const std::string& trigger) const {
+    return std::any_of(running_.begin(), running_.end(), [&](const Running& r) { return r.name == trigger; });
+}
+
+void MotionAnimator::OnLateFrame() {
+    Advance(Time::Delta());
+}
+
+void MotionAnimator::OnDisabled() {
+    // A trigger cut short by hiding ends here; states carry on when shown again.
+    std::vector<Running> running;
+    running.swap(running_);
+    for (Running& run : running) {
+        for (Track& track : run.tracks)
+            Restore(track);
+    }
+}
+
+void MotionAnimator::Advance(float seconds) {
+    if (seconds <= 0.0f)
+        return;
+    for (auto& [name, tracks] : stateTracks_) {
+        for (Track& track : tracks)
+            Step(track, seconds, true);
+    }
+    std::vector<std::string> afterwards;
+    for (size_t i = 0; i < running_.size();) {
+        Running& run = running_[i];
+        run.time += seconds;
+        for (Track& track : run.tracks)
+            Step(track, seconds, false);
+        if (run.time + 1e-6f < run.clip->length) {
+            ++i;
+            continue;
+        }
+        if (run.clip->after != "none") {
+            for (Track& track : run.tracks)
+                Restore(track);
+        }
+        afterwards.push_back(run.clip->after);
+        running_.erase(running_.begin() + static_cast<long>(i));
+    }
+    // Hiding runs our own disabling step, so it waits until the lists are no longer walked.
+    for (const std::string& after : afterwards) {
+        if (after == "hide") {
+            Object()->SetActive(false);
+        } else if (after == "remove") {
+            Object()->GetRuntime().Remove(Object());
+        }
+    }
+}
+
+void MotionAnimator::Step(Track& track, float seconds, bool continuous) {
+    SceneObject* target = track.target.Get();
+    if (!target)
+        return;
+    const Motion& m = *track.motion;
+    const float t0 = track.time;
+    const float t1 = t0 + seconds;
+    track.time = t1;
+    const bool forever = continuous && m.duration <= 0.0f;
+    const float windowEnd = forever ? 1e30f : m.End();
+    const float from = Clamp(t0, m.delay, windowEnd);
+    const float to = Clamp(t1, m.delay, windowEnd);
+    switch (m.kind) {
+        case Motion::Kind::Spin:
+            if (to > from) {
+                target->SetLocalRotation(target->LocalRotation() *
+                                         glm::angleAxis(glm::radians(m.speed * (to - from)), m.axis));
+            }
+            break;
+        case Motion::Kind::Bob: {
+            auto offset = [&m](float t) {
+                return m.axis * m.height * std::sin(kTwoPi * (t - m.delay) / m.period);
+            };
+            const Vec3 delta = offset(to) - offset(from);
+            target->SetLocalPosition(target->LocalPosition() + delta);
+            track.movedBy += delta;
+            break;
+        }
+        case Motion::Kind::Pop: {
+            if (t1 < m.delay)
+                break;
+            float factor = 1.0f;
+            if (forever) {
+                factor =
+                    1.0f + (m.peak - 1.0f) * 0.5f * (1.0f - std::cos(kTwoPi * (t1 - m.delay) / m.period));
+            } else {
+                factor = PopFactor(m, Progress(m, t1));
+            }
+            target->SetLocalScale(track.baseScale * factor);
+            break;
+        }
+        case Motion::Kind::Fade:
+            if (t1 >= m.delay)
+                SetOpacity(track, 1.0f + (m.to - 1.0f) * Progress(m, t1));
+            break;
+        case Motion::Kind::Move: {
+            const float eased = EaseOut(Progress(m, t1));
+            const Vec3 delta = m.by * (eased - track.applied);
+            track.applied = eased;
+            target->SetLocalPosition(target->LocalPosition() + delta);
+            track.movedBy += delta;
+            break;
+        }
+    }
+}
+
+void MotionAnimator::SetOpacity(Track& track, float opacity) {
+    SceneObject* target = track.target.Get();
+    if (!target)
+        return;
+    opacity = Clamp(opacity, 0.0f, 1.0f);
+    auto base = [&track](const Component* component, float current) {
+        auto [it, added] = track.baseAlpha.emplace(component, current);
+        return it->second;
+    };
+    VisitTree(*target, [&](SceneObject& object) {
+        for (ShapeModel* model : object.GetAll<ShapeModel>())
+            model->SetAlpha(base(model, model->Alpha()) * opacity);
+        for (ImageWidget* image : object.GetAll<ImageWidget>()) {
+            Color color = image->GetColor();
+            color.a = base(image, color.a) * opacity;
+            image->SetColor(color);
+        }
+        for (TextWidget* text : object.GetAll<TextWidget>()) {
+            Color color = text->GetColor();
+            color.a = base(text, color.a) * opacity;
+            text->SetColor(color);
+        }
+    });
+}
+
+void MotionAnimator::Restore(Track& track) {
+    SceneObject* target = track.target.Get();
+    if (!target)
+        return;
+    switch (track.motion->kind) {
+        case Motion::Kind::Pop:
+            target->SetLocalScale(track.baseScale);
+            break;
+        case Motion::Kind::Fade:
+            if (!track.baseAlpha.empty())
+                SetOpacity(track, 1.0f);
+            break;
+        case Motion::Kind::Bob:
+        case Motion::Kind::Move:
+            target->SetLocalPosition(target->LocalPosition() - track.movedBy);
+            track.movedBy = Vec3(0.0f);
+            break;
+        case Motion::Kind::Spin:
+            break;  // a turn has no resting place to go back to
+    }
+}
+
+}  // namespace engine

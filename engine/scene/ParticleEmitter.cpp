@@ -1,0 +1,127 @@
+#include "ParticleEmitter.h"
+
+#include <algorithm>
+
+#include "PresentationSystem.h"
+#include "engine/core/FieldReader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+bool ParticleEmitter::StyleFromName(const std::string& name, ParticleStyle* style) {
+    static const std::pair<const char*, ParticleStyle> kStyles[] = {
+        {"sparkles", ParticleStyle::Sparkles}, {"burst", ParticleStyle::Burst},
+        {"trail", ParticleStyle::Trail},       {"wind", ParticleStyle::WindStreaks},
+        {"rain", ParticleStyle::Rain},
+    };
+    for (const auto& [key, value] : kStyles) {
+        if (name == key) {
+            *style = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+void ParticleEmitter::ReadFields(FieldReader& fields) {
+    std::string preset;
+    fields.Read("Preset", preset);
+    if (!preset.empty()) {
+        ParticleStyle style = ParticleStyle::Sparkles;
+        if (StyleFromName(preset, &style)) {
+            settings_ = ParticleEffectSettings::Preset(style);
+        } else {
+            Log::Error("A particle emitter's Preset should be sparkles, burst, trail, wind or rain, not " +
+                       preset);
+        }
+    }
+    ParticleEffectSettings& s = settings_;
+    fields.Read("EmitRate", s.emitRate);
+    fields.Read("BurstCount", s.burstCount);
+    fields.Read("Lifetime", s.lifetime);
+    fields.Read("Speed", s.speed);
+    fields.Read("Direction", s.direction);
+    fields.Read("Spread", s.spreadDegrees);
+    fields.Read("SpawnBox", s.spawnHalfExtents);
+    fields.Read("Gravity", s.gravity);
+    fields.Read("Color", s.birthColor);
+    fields.Read("EndColor", s.deathColor);
+    fields.Read("Size", s.birthSize);
+    fields.Read("EndSize", s.deathSize);
+    int seed = static_cast<int>(s.seed);
+    fields.Read("Seed", seed);
+    s.seed = static_cast<std::uint32_t>(seed);
+    fields.Read("MaxParticles", s.maxParticles);
+    s.emitRate = std::max(0.0f, s.emitRate);
+    s.lifetime = std::max(0.01f, s.lifetime);
+    s.maxParticles = std::min(10000, std::max(1, s.maxParticles));
+    fields.Read("Offset", offset_);
+    fields.Read("Emitting", emitting_);
+    fields.Read("BurstOnStart", burstOnStart_);
+}
+
+void ParticleEmitter::OnCreate() {
+    effect_ = std::make_unique<ParticleEffect>(settings_);
+}
+
+void ParticleEmitter::OnEnabled() {
+    Object()->GetRuntime().GetService<PresentationSystem>().Register(this);
+    effect_->Reset();
+    effect_->SetEmitting(emitting_);
+    effect_->SetEmitterPosition(EmitterPosition(), true);
+    if (burstOnStart_)
+        effect_->Burst();
+}
+
+void ParticleEmitter::OnDisabled() {
+    if (auto* presentation = Object()->GetRuntime().FindService<PresentationSystem>())
+        presentation->Unregister(this);
+}
+
+void ParticleEmitter::OnLateFrame() {
+    effect_->SetEmitterPosition(EmitterPosition());
+    effect_->Update(Time::Delta());
+}
+
+void ParticleEmitter::Burst() {
+    if (effect_) {
+        effect_->SetEmitterPosition(EmitterPosition());
+        effect_->Burst();
+    }
+}
+
+void ParticleEmitter::Burst(int count) {
+    if (effect_) {
+        effect_->SetEmitterPosition(EmitterPosition());
+        effect_->Burst(count);
+    }
+}
+
+void ParticleEmitter::SetEmitting(bool emitting) {
+    emitting_ = emitting;
+    if (effect_)
+        effect_->SetEmitting(emitting);
+}
+
+void ParticleEmitter::SetSettings(const ParticleEffectSettings& settings) {
+    settings_ = settings;
+    if (effect_) {
+        effect_ = std::make_unique<ParticleEffect>(settings_);
+        effect_->SetEmitting(emitting_);
+        effect_->SetEmitterPosition(EmitterPosition(), true);
+    }
+}
+
+void ParticleEmitter::AppendBillboards(std::vector<Billboard>* out) const {
+    if (effect_)
+        effect_->AppendBillboards(out);
+}
+
+Vec3 ParticleEmitter::EmitterPosition() const {
+    return Object()->TransformPoint(offset_);
+}
+
+}  // namespace engine

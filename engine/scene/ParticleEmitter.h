@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/ParticleEffect.h"
+
+namespace engine {
+
+// A particle effect that follows its object: sparkles round a pickup, a burst when a balloon pops,
+// a trail behind a glider, wind streaks, rain. It simulates in game time after the frame's moves
+// (a paused or frozen game freezes it) and starts empty again each time it is enabled.
+//
+// Template fields: "Preset" ("sparkles", "burst", "trail", "wind" or "rain"), "Offset" ([0, 0, 0],
+// in the object's space), "Emitting" (true), "BurstOnStart" (false), and changes to the preset:
+// "EmitRate", "BurstCount", "Lifetime", "Speed", "Direction" (world), "Spread" (degrees),
+// "SpawnBox" (half extents), "Gravity", "Color", "EndColor", "Size", "EndSize", "Seed",
+// "MaxParticles".
+class ParticleEmitter : public Component {
+public:
+    void ReadFields(FieldReader& fields) override;
+    void OnCreate() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnLateFrame() override;
+
+    void Burst();
+    void Burst(int count);
+    void SetEmitting(bool emitting);
+    bool IsEmitting() const { return emitting_; }
+    size_t Count() const { return effect_ ? effect_->Count() : 0; }
+    const ParticleEffectSettings& Settings() const { return settings_; }
+    // Replaces the settings; the effect starts again empty.
+    void SetSettings(const ParticleEffectSettings& settings);
+
+    void AppendBillboards(std::vector<Billboard>* out) const;
+
+    // "sparkles" and the others; false for an unknown name.
+    static bool StyleFromName(const std::string& name, ParticleStyle* style);
+
+private:
+    Vec3 EmitterPosition() const;
+
+    ParticleEffectSettings settings_ = ParticleEffectSettings::Preset(ParticleStyle::Sparkles);
+    std::unique_ptr<ParticleEffect> effect_;
+    Vec3 offset_{0.0f};
+    bool emitting_ = true;
+    bool burstOnStart_ = false;
+};
+
+}  // namespace engine

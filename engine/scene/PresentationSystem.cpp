@@ -1,0 +1,211 @@
+#include "PresentationSystem.h"
+
+#include <algorithm>
+
+#include "ParticleEmitter.h"
+#include "PictureCache.h"
+#include "SceneEnvironment.h"
+#include "ShapeModel.h"
+#include "SkyDome.h"
+#include "SpotLamp.h"
+#include "SunLight.h"
+#include "UiPainter.h"
+#include "ViewCamera.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenCanvas.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+namespace {
+
+template <class T>
+void Add(std::vector<T*>& list, T* item) {
+    // Registering again moves it to the end, where "the one enabled last" is looked for.
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+    list.push_back(item);
+}
+
+template <class T>
+void Drop(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+template <class T>
+void DropIf(std::vector<T*>& list, Component& component) {
+    if (T* typed = dynamic_cast<T*>(&component))
+        Drop(list, typed);
+}
+
+}  // namespace
+
+// The GPU side, made on the first draw.
+struct PresentationSystem::Graphics {
+    Renderer renderer;
+    ScreenCanvas canvas;
+    PictureCache pictures;
+    UiPainter painter;
+    std::vector<DrawItem> items;
+    bool started = false;
+    bool failed = false;
+};
+
+PresentationSystem::PresentationSystem(Runtime& runtime) : runtime_(runtime) {
+    // The interface service must already exist so that its end of frame (pointer handling) runs
+    // before ours draws.
+    runtime.GetService<UiSystem>();
+}
+
+PresentationSystem::~PresentationSystem() = default;
+
+void PresentationSystem::Register(ShapeModel* model) {
+    Add(models_, model);
+}
+void PresentationSystem::Unregister(ShapeModel* model) {
+    Drop(models_, model);
+}
+void PresentationSystem::Register(ViewCamera* camera) {
+    Add(cameras_, camera);
+}
+void PresentationSystem::Unregister(ViewCamera* camera) {
+    Drop(cameras_, camera);
+}
+void PresentationSystem::Register(SunLight* light) {
+    Add(suns_, light);
+}
+void PresentationSystem::Unregister(SunLight* light) {
+    Drop(suns_, light);
+}
+void PresentationSystem::Register(SpotLamp* lamp) {
+    Add(spots_, lamp);
+}
+void PresentationSystem::Unregister(SpotLamp* lamp) {
+    Drop(spots_, lamp);
+}
+void PresentationSystem::Register(SceneEnvironment* environment) {
+    Add(environments_, environment);
+}
+void PresentationSystem::Unregister(SceneEnvironment* environment) {
+    Drop(environments_, environment);
+}
+void PresentationSystem::Register(SkyDome* sky) {
+    Add(skies_, sky);
+}
+void PresentationSystem::Unregister(SkyDome* sky) {
+    Drop(skies_, sky);
+}
+void PresentationSystem::Register(ParticleEmitter* emitter) {
+    Add(emitters_, emitter);
+}
+void PresentationSystem::Unregister(ParticleEmitter* emitter) {
+    Drop(emitters_, emitter);
+}
+
+void PresentationSystem::ComponentDestroying(Component& component) {
+    DropIf(models_, component);
+    DropIf(cameras_, component);
+    DropIf(suns_, component);
+    DropIf(spots_, component);
+    DropIf(environments_, component);
+    DropIf(skies_, component);
+    DropIf(emitters_, component);
+}
+
+Camera PresentationSystem::MainCamera(const SceneObject** from) const {
+    const SceneObject* object = runtime_.FindWithTag("MainCamera");
+    Camera camera;
+    if (object) {
+        const ViewCamera* lens = object->Get<ViewCamera>();
+        camera = lens && lens->IsActiveAndEnabled() ? lens->View() : ViewCamera::ViewFrom(*object);
+    } else if (!cameras_.empty()) {
+        object = cameras_.front()->Object();
+        camera = cameras_.front()->View();
+    } else {
+        camera.position = Vec3(0.0f, 3.0f, -10.0f);
+        camera.rotation = QuatFromEuler(Vec3(10.0f, 0.0f, 0.0f));
+    }
+    if (from)
+        *from = object;
+    return camera;
+}
+
+void PresentationSystem::Gather(FrameDrawList* frame) const {
+    frame->camera = MainCamera(&frame->cameraObject);
+    frame->environment = RenderEnvironment{};
+    if (!environments_.empty())
+        environments_.back()->ApplyTo(&frame->environment);
+    if (!suns_.empty())
+        frame->environment.light = suns_.back()->Light();
+    if (!spots_.empty())
+        frame->environment.spot = spots_.back()->Light();
+    if (const SkyDome* sky = CurrentSky())
+        frame->environment.sky = sky->Settings();
+    frame->shapes.clear();
+    for (const ShapeModel* model : models_)
+        model->AppendDraws(&frame->shapes);
+    frame->billboards.clear();
+    for (const ParticleEmitter* emitter : emitters_)
+        emitter->AppendBillboards(&frame->billboards);
+}
+
+void PresentationSystem::GatherInterface(float screenWidth, float screenHeight,
+                                         std::vector<UiDrawCommand>* commands) {
+    UiDrawList::Build(runtime_.GetService<UiSystem>(), screenWidth, screenHeight, commands);
+}
+
+bool PresentationSystem::RenderNow(const Viewport& viewport) {
+    if (!graphics_)
+        graphics_ = std::make_unique<Graphics>();
+    Graphics& g = *graphics_;
+    if (g.failed)
+        return false;
+    if (!g.started) {
+        g.started = true;
+        if (!g.renderer.Initialize() || !g.canvas.Initialize()) {
+            g.failed = true;
+            Log::Error("Presentation: graphics did not start; nothing will be drawn");
+            return false;
+        }
+    }
+    Gather(&frame_);
+    g.items.clear();
+    g.items.reserve(frame_.shapes.size());
+    for (const ShapeDraw& shape : frame_.shapes) {
+        DrawItem item;
+        item.mesh = g.renderer.GetMesh(shape.mesh);
+        item.world = shape.world;
+        item.material = shape.material;
+        item.material.texture = g.pictures.Get(shape.texture, true);
+        item.castsShadow = shape.castsShadow;
+        g.items.push_back(item);
+    }
+    g.renderer.RenderScene(frame_.camera, viewport, frame_.environment, g.items, frame_.billboards);
+    GatherInterface(static_cast<float>(viewport.width), static_cast<float>(viewport.height), &commands_);
+    g.painter.Paint(g.canvas, g.pictures, commands_, viewport, Time::UnscaledNow());
+    stats_.shapes = static_cast<int>(frame_.shapes.size());
+    stats_.billboards = static_cast<int>(frame_.billboards.size());
+    stats_.interfaceCommands = static_cast<int>(commands_.size());
+    return true;
+}
+
+void PresentationSystem::PresentEachFrame(std::function<Viewport()> bindTarget) {
+    bindTarget_ = std::move(bindTarget);
+}
+
+void PresentationSystem::StopPresenting() {
+    bindTarget_ = nullptr;
+}
+
+void PresentationSystem::ReleaseGraphics() {
+    graphics_.reset();
+}
+
+void PresentationSystem::EndOfFrame() {
+    if (bindTarget_)
+        RenderNow(bindTarget_());
+}
+
+}  // namespace engine

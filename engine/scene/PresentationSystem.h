@@ -1,0 +1,99 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "FrameDrawList.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiDrawCommand.h"
+
+namespace engine {
+
+class ParticleEmitter;
+class SceneEnvironment;
+class ShapeModel;
+class SkyDome;
+class SpotLamp;
+class SunLight;
+class ViewCamera;
+
+// The runtime's presentation: at the end of each frame it gathers what the active scene shows (the
+// models, the main camera, the lights, the environment, the sky, the particles) and the interface
+// above it, and draws them with the Renderer into whatever framebuffer the backend binds. Components
+// announce themselves while enabled on active objects, so hidden objects are never drawn.
+//
+// Gathering needs no graphics (tests read it headless); drawing needs a current GL ES 3.0 context.
+class PresentationSystem : public Subsystem {
+public:
+    explicit PresentationSystem(Runtime& runtime);
+    ~PresentationSystem() override;
+
+    // Called by the scene components as they are enabled and disabled.
+    void Register(ShapeModel* model);
+    void Unregister(ShapeModel* model);
+    void Register(ViewCamera* camera);
+    void Unregister(ViewCamera* camera);
+    void Register(SunLight* light);
+    void Unregister(SunLight* light);
+    void Register(SpotLamp* lamp);
+    void Unregister(SpotLamp* lamp);
+    void Register(SceneEnvironment* environment);
+    void Unregister(SceneEnvironment* environment);
+    // The sky registered last is the scene's sky.
+    void Register(SkyDome* sky);
+    void Unregister(SkyDome* sky);
+    void Register(ParticleEmitter* emitter);
+    void Unregister(ParticleEmitter* emitter);
+
+    SkyDome* CurrentSky() const { return skies_.empty() ? nullptr : skies_.back(); }
+    // The frame is seen from the object tagged "MainCamera", else from the first enabled ViewCamera,
+    // else from a default place above the origin looking down the course.
+    Camera MainCamera(const SceneObject** from = nullptr) const;
+
+    // What the 3D part of the frame shows, now.
+    void Gather(FrameDrawList* frame) const;
+    // The interface's drawing commands for a screen of this size.
+    void GatherInterface(float screenWidth, float screenHeight, std::vector<UiDrawCommand>* commands);
+
+    // Draws the scene and the interface into the bound framebuffer. False when graphics could not
+    // start (logged once); then nothing is drawn.
+    bool RenderNow(const Viewport& viewport);
+    // From now on each end of frame calls `bindTarget` (which binds the framebuffer to draw into and
+    // returns its size) and draws the frame.
+    void PresentEachFrame(std::function<Viewport()> bindTarget);
+    void StopPresenting();
+    bool Presenting() const { return static_cast<bool>(bindTarget_); }
+    // Frees every GPU object; call while the GL context is still current, before it goes.
+    void ReleaseGraphics();
+
+    struct Stats {
+        int shapes = 0;
+        int billboards = 0;
+        int interfaceCommands = 0;
+    };
+    const Stats& LastStats() const { return stats_; }
+
+    void EndOfFrame() override;
+    void ComponentDestroying(Component& component) override;
+
+private:
+    struct Graphics;
+
+    Runtime& runtime_;
+    std::vector<ShapeModel*> models_;
+    std::vector<ViewCamera*> cameras_;
+    std::vector<SunLight*> suns_;
+    std::vector<SpotLamp*> spots_;
+    std::vector<SceneEnvironment*> environments_;
+    std::vector<SkyDome*> skies_;
+    std::vector<ParticleEmitter*> emitters_;
+    std::function<Viewport()> bindTarget_;
+    std::unique_ptr<Graphics> graphics_;
+    FrameDrawList frame_;
+    std::vector<UiDrawCommand> commands_;
+    Stats stats_;
+};
+
+}  // namespace engine

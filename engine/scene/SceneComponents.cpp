@@ -1,0 +1,30 @@
+#include "SceneComponents.h"
+
+#include "MotionAnimator.h"
+#include "ParticleEmitter.h"
+#include "SceneEnvironment.h"
+#include "ShapeModel.h"
+#include "SkyDome.h"
+#include "SoundEmitter.h"
+#include "SpotLamp.h"
+#include "SunLight.h"
+#include "ViewCamera.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/ui/UiComponents.h"
+
+namespace engine {
+
+void RegisterSceneComponents() {
+    RegisterUiComponents();
+    ComponentRegistry::Register<MotionAnimator>("MotionAnimator");
+    ComponentRegistry::Register<ParticleEmitter>("ParticleEmitter");
+    ComponentRegistry::Register<SceneEnvironment>("SceneEnvironment");
+    ComponentRegistry::Register<ShapeModel>("ShapeModel");
+    ComponentRegistry::Register<SkyDome>("SkyDome");
+    ComponentRegistry::Register<SoundEmitter>("SoundEmitter");
+    ComponentRegistry::Register<SpotLamp>("SpotLamp");
+    ComponentRegistry::Register<SunLight>("SunLight");
+    ComponentRegistry::Register<ViewCamera>("ViewCamera");
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/RenderEnvironment.h"
+
+namespace engine {
+
+// The scene's main (directional) light, shining along its object's forward axis. With several
+// enabled, the one enabled last lights the scene.
+//
+// Template fields: "Color" ([1, 0.96, 0.88, 1]), "Intensity" (1).
+class SunLight : public Component {
+public:
+    void ReadFields(FieldReader& fields) override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+    const Color& GetColor() const { return color_; }
+    void SetColor(const Color& color) { color_ = color; }
+    float Intensity() const { return intensity_; }
+    void SetIntensity(float intensity) { intensity_ = intensity < 0.0f ? 0.0f : intensity; }
+
+    DirectionalLight Light() const;
+
+private:
+    Color color_{1.0f, 0.96f, 0.88f, 1.0f};
+    float intensity_ = 1.0f;
+};
+
+}  // namespace engine

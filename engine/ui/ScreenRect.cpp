@@ -1,0 +1,17 @@
+#include "ScreenRect.h"
+
+#include <algorithm>
+
+namespace engine {
+
+ScreenRect ScreenRect::Intersect(const ScreenRect& other) const {
+    const float left = std::max(x, other.x);
+    const float bottom = std::max(y, other.y);
+    const float right = std::min(Right(), other.Right());
+    const float top = std::min(Top(), other.Top());
+    if (right <= left || top <= bottom)
+        return ScreenRect{x, y, 0.0f, 0.0f};
+    return ScreenRect{left, bottom, right - left, top - bottom};
+}
+
+}  // namespace engine

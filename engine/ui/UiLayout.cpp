@@ -1,0 +1,149 @@
+#include "UiLayout.h"
+
+#include <algorithm>
+
+#include "ButtonWidget.h"
+#include "GridLayout.h"
+#include "ImageWidget.h"
+#include "InputFieldWidget.h"
+#include "ScrollArea.h"
+#include "ToggleWidget.h"
+#include "UiCanvas.h"
+#include "UiRect.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+namespace {
+
+template <class T>
+bool HasEnabled(const SceneObject& object) {
+    const T* component = object.Get<T>();
+    return component && component->IsActiveAndEnabled();
+}
+
+bool TakesPointer(const SceneObject& object) {
+    if (const UiRect* rect = object.Get<UiRect>(); rect && !rect->BlocksPointer())
+        return false;
+    return HasEnabled<ImageWidget>(object) || HasEnabled<ButtonWidget>(object) ||
+           HasEnabled<ToggleWidget>(object) || HasEnabled<InputFieldWidget>(object) ||
+           HasEnabled<ScrollArea>(object);
+}
+
+Vec2 PlanarScale(const SceneObject& object) {
+    return Vec2(object.LocalScale().x, object.LocalScale().y);
+}
+
+// True when a canvas further up lays this one out as an ordinary element.
+bool IsNested(const UiCanvas& canvas) {
+    for (const SceneObject* o = canvas.Object()->Parent(); o; o = o->Parent()) {
+        if (const UiCanvas* outer = o->Get<UiCanvas>(); outer && outer->IsActiveAndEnabled())
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void UiLayout::Build(const std::vector<UiCanvas*>& canvases, float screenWidth, float screenHeight) {
+    elements_.clear();
+    index_.clear();
+    std::vector<UiCanvas*> order;
+    for (UiCanvas* canvas : canvases) {
+        if (canvas && canvas->IsActiveAndEnabled() && !IsNested(*canvas))
+            order.push_back(canvas);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const UiCanvas* a, const UiCanvas* b) { return a->SortOrder() < b->SortOrder(); });
+    const ScreenRect screen{0.0f, 0.0f, screenWidth, screenHeight};
+    for (UiCanvas* canvas : order) {
+        const float factor = canvas->ScaleFactor(screenWidth, screenHeight);
+        UiElement root;
+        root.object = canvas->Object();
+        root.canvas = canvas;
+        root.rect = screen;
+        root.clip = screen;
+        root.scale = Vec2(factor);
+        root.takesPointer = TakesPointer(*root.object);
+        index_[root.object] = elements_.size();
+        elements_.push_back(root);
+        PlaceChildren(*canvas->Object(), *canvas, static_cast<int>(elements_.size() - 1));
+    }
+}
+
+void UiLayout::Place(SceneObject& object, const UiCanvas& canvas, int parent, const ScreenRect& rect,
+                     const ScreenRect& clip, const Vec2& scale) {
+    UiElement element;
+    element.object = &object;
+    element.canvas = &canvas;
+    element.rect = rect;
+    element.clip = clip;
+    element.scale = scale;
+    element.parent = parent;
+    element.takesPointer = TakesPointer(object);
+    index_[&object] = elements_.size();
+    elements_.push_back(element);
+    PlaceChildren(object, canvas, static_cast<int>(elements_.size() - 1));
+}
+
+void UiLayout::PlaceChildren(SceneObject& object, const UiCanvas& canvas, int self) {
+    // Copies: the vector grows while children are placed.
+    const ScreenRect area = elements_[self].rect;
+    const Vec2 scale = elements_[self].scale;
+    ScreenRect clip = elements_[self].clip;
+    GridLayout* grid = object.Get<GridLayout>();
+    if (grid && !grid->IsActiveAndEnabled())
+        grid = nullptr;
+    ScrollArea* scroller = object.Get<ScrollArea>();
+    if (scroller && !scroller->IsActiveAndEnabled())
+        scroller = nullptr;
+    if (scroller)
+        clip = clip.Intersect(area);
+    SceneObject* content = scroller ? scroller->Content() : nullptr;
+
+    int cell = 0;
+    const auto children = object.Children();
+    for (const auto& childPtr : children) {
+        SceneObject& child = *childPtr;
+        if (!child.ActiveSelf())
+            continue;
+        const Vec2 childScale = scale * PlanarScale(child);
+        ScreenRect rect = area;
+        if (grid) {
+            rect = grid->CellRect(cell++, area, scale);
+        } else if (const UiRect* own = child.Get<UiRect>()) {
+            rect = own->Place(area, scale, PlanarScale(child));
+        }
+        if (GridLayout* childGrid = child.Get<GridLayout>();
+            childGrid && childGrid->IsActiveAndEnabled() && childGrid->FitHeight()) {
+            int count = 0;
+            for (const auto& grandchild : child.Children())
+                count += grandchild->ActiveSelf() ? 1 : 0;
+            const float height = childGrid->HeightFor(count, rect.width, childScale);
+            rect.y = rect.Top() - height;
+            rect.height = height;
+        }
+        if (&child == content) {
+            const Vec2 range(std::max(0.0f, rect.width - area.width) / std::max(scale.x, 1e-6f),
+                             std::max(0.0f, rect.height - area.height) / std::max(scale.y, 1e-6f));
+            scroller->SetRange(range);
+            rect.x -= scroller->Offset().x * scale.x;
+            rect.y += scroller->Offset().y * scale.y;
+        }
+        Place(child, canvas, self, rect, clip, childScale);
+    }
+}
+
+const UiElement* UiLayout::Find(const SceneObject* object) const {
+    auto it = index_.find(object);
+    return it == index_.end() ? nullptr : &elements_[it->second];
+}
+
+const UiElement* UiLayout::HitTest(const Vec2& point) const {
+    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+        if (it->takesPointer && it->rect.Contains(point) && it->clip.Contains(point))
+            return &*it;
+    }
+    return nullptr;
+}
+
+}  // namespace engine

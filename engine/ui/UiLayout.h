@@ -1,0 +1,40 @@
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "UiElement.h"
+
+namespace engine {
+
+class SceneObject;
+class ScrollArea;
+class UiCanvas;
+
+// Places every active element of the given canvases on a screen of a given size, in drawing order:
+// canvases by sort order, and within one canvas the hierarchy order (a parent before its children,
+// siblings in order), so later elements are drawn above earlier ones. Pure arithmetic on the scene
+// objects: works without any graphics.
+//
+// An element takes the pointer when its UiRect (if any) blocks the pointer and it shows an enabled
+// picture or holds a button, toggle, input field or scroll area. Text alone never does.
+class UiLayout {
+public:
+    void Build(const std::vector<UiCanvas*>& canvases, float screenWidth, float screenHeight);
+
+    const std::vector<UiElement>& Elements() const { return elements_; }
+    // Null when the object is not laid out (hidden, or under no canvas).
+    const UiElement* Find(const SceneObject* object) const;
+    // The element drawn topmost at `point` among those that take the pointer; null when none.
+    const UiElement* HitTest(const Vec2& point) const;
+
+private:
+    void Place(SceneObject& object, const UiCanvas& canvas, int parent, const ScreenRect& rect,
+               const ScreenRect& clip, const Vec2& scale);
+    void PlaceChildren(SceneObject& object, const UiCanvas& canvas, int self);
+
+    std::vector<UiElement> elements_;
+    std::unordered_map<const SceneObject*, size_t> index_;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#include "UiRect.h"
+
+#include "engine/core/FieldReader.h"
+
+namespace engine {
+
+void UiRect::ReadFields(FieldReader& fields) {
+    Vec2 anchor = anchorMin_;
+    if (fields.Has("Anchor")) {
+        fields.Read("Anchor", anchor);
+        anchorMin_ = anchorMax_ = anchor;
+    }
+    bool stretch = false;
+    fields.Read("Stretch", stretch);
+    if (stretch) {
+        anchorMin_ = Vec2(0.0f);
+        anchorMax_ = Vec2(1.0f);
+        size_ = Vec2(0.0f);
+    }
+    fields.Read("AnchorMin", anchorMin_);
+    fields.Read("AnchorMax", anchorMax_);
+    fields.Read("Pivot", pivot_);
+    fields.Read("Position", position_);
+    fields.Read("Size", size_);
+    fields.Read("BlocksPointer", blocksPointer_);
+}
+
+void UiRect::SetAnchors(const Vec2& min, const Vec2& max) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+}
+
+ScreenRect UiRect::Place(const ScreenRect& parent, const Vec2& scale, const Vec2& objectScale) const {
+    const Vec2 parentMin(parent.x, parent.y);
+    const Vec2 parentSize(parent.width, parent.height);
+    const Vec2 low = parentMin + anchorMin_ * parentSize;
+    const Vec2 high = parentMin + anchorMax_ * parentSize;
+    const Vec2 size = glm::max((high - low) + size_ * scale, Vec2(0.0f));
+    const Vec2 pivotPoint = low + (high - low) * pivot_ + position_ * scale;
+    const Vec2 scaled = size * objectScale;
+    const Vec2 min = pivotPoint - scaled * pivot_;
+    return ScreenRect{min.x, min.y, scaled.x, scaled.y};
+}
+
+}  // namespace engine

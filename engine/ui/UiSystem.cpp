@@ -1,0 +1,216 @@
+#include "UiSystem.h"
+
+#include <algorithm>
+
+#include "ButtonWidget.h"
+#include "InputFieldWidget.h"
+#include "KeyboardInput.h"
+#include "ScrollArea.h"
+#include "ToggleWidget.h"
+#include "UiCanvas.h"
+#include "engine/core/Input.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+namespace {
+
+// How far (reference pixels) a held pointer moves inside a scroll area before it drags instead of
+// pressing.
+constexpr float kDragThreshold = 24.0f;
+
+template <class T>
+T* EnabledOn(const SceneObject& object) {
+    T* component = object.Get<T>();
+    return component && component->IsActiveAndEnabled() ? component : nullptr;
+}
+
+bool IsControl(const SceneObject& object) {
+    return EnabledOn<ButtonWidget>(object) || EnabledOn<ToggleWidget>(object) ||
+           EnabledOn<InputFieldWidget>(object);
+}
+
+// The nearest control at or above `object`, not looking past its canvas.
+SceneObject* ControlOf(SceneObject* object) {
+    for (SceneObject* o = object; o; o = o->Parent()) {
+        if (IsControl(*o))
+            return o;
+        if (o->Get<UiCanvas>())
+            break;
+    }
+    return nullptr;
+}
+
+SceneObject* ScrollAreaOf(SceneObject* object) {
+    for (SceneObject* o = object; o; o = o->Parent()) {
+        if (EnabledOn<ScrollArea>(*o))
+            return o;
+        if (o->Get<UiCanvas>())
+            break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime) {}
+
+bool UiSystem::IsPointerOverElement() {
+    if (!Runtime::HasCurrent())
+        return false;
+    UiSystem* system = Runtime::Current().FindService<UiSystem>();
+    return system && system->PointerOverElement();
+}
+
+bool UiSystem::PointerOverElement() {
+    return IsOverElement(Input::PointerPosition());
+}
+
+bool UiSystem::IsOverElement(const Vec2& point) {
+    if (OverOverlayButton(point))
+        return true;
+    return Layout().HitTest(point) != nullptr;
+}
+
+const UiLayout& UiSystem::Layout() {
+    return Layout(static_cast<float>(Input::ScreenWidth()), static_cast<float>(Input::ScreenHeight()));
+}
+
+const UiLayout& UiSystem::Layout(float screenWidth, float screenHeight) {
+    // Rebuilt on every request: cheap, and never stale after code moves or hides an element.
+    layout_.Build(canvases_, screenWidth, screenHeight);
+    return layout_;
+}
+
+SceneObject* UiSystem::PressedControl() const {
+    return pressed_.Get();
+}
+
+InputFieldWidget* UiSystem::EditingField() const {
+    SceneObject* object = editing_.Get();
+    return object ? object->Get<InputFieldWidget>() : nullptr;
+}
+
+void UiSystem::AddCanvas(UiCanvas* canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end())
+        canvases_.push_back(canvas);
+}
+
+void UiSystem::RemoveCanvas(UiCanvas* canvas) {
+    canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), canvas), canvases_.end());
+}
+
+void UiSystem::AddOverlay(const OverlayEntry& entry) {
+    overlay_.push_back(entry);
+}
+
+bool UiSystem::OverOverlayButton(const Vec2& point) const {
+    for (const auto* list : {&overlay_, &lastOverlay_}) {
+        for (const OverlayEntry& entry : *list) {
+            if (entry.button && entry.rect.Contains(point))
+                return true;
+        }
+    }
+    return false;
+}
+
+SceneObject* UiSystem::ControlAt(const Vec2& point) {
+    if (OverOverlayButton(point))
+        return nullptr;
+    const UiElement* hit = layout_.HitTest(point);
+    return hit ? ControlOf(hit->object) : nullptr;
+}
+
+void UiSystem::EndOfFrame() {
+    // The entries drawn this frame are the ones the pointer meets until the next frame ends.
+    lastOverlay_.swap(overlay_);
+    overlay_.clear();
+    const Vec2 point = Input::PointerPosition();
+    Layout();
+    if (Input::PointerPressed()) {
+        downPosition_ = point;
+        lastPosition_ = point;
+        dragging_ = false;
+        pressed_ = ControlAt(point);
+        const UiElement* hit = OverOverlayButton(point) ? nullptr : layout_.HitTest(point);
+        scrolling_ = hit ? ScrollAreaOf(hit->object) : nullptr;
+        if (editing_.Get() && editing_.Get() != pressed_.Get())
+            StopEditing();
+    } else if (Input::PointerHeld()) {
+        SceneObject* areaObject = scrolling_.Get();
+        ScrollArea* area = areaObject ? EnabledOn<ScrollArea>(*areaObject) : nullptr;
+        const UiElement* element = area ? layout_.Find(areaObject) : nullptr;
+        if (element) {
+            const Vec2 scale = glm::max(element->scale, Vec2(1e-6f));
+            if (!dragging_ && glm::length(point - downPosition_) > kDragThreshold * scale.y) {
+                dragging_ = true;
+                pressed_ = ObjectRef();
+            }
+            if (dragging_) {
+                const Vec2 delta = point - lastPosition_;
+                area->ScrollBy(Vec2(-delta.x / scale.x, delta.y / scale.y));
+            }
+        }
+        lastPosition_ = point;
+    }
+    if (Input::PointerReleased()) {
+        SceneObject* control = pressed_.Get();
+        pressed_ = ObjectRef();
+        scrolling_ = ObjectRef();
+        dragging_ = false;
+        if (control && ControlAt(point) == control)
+            Activate(*control);
+    }
+    DeliverKeyboard();
+}
+
+void UiSystem::Activate(SceneObject& control) {
+    if (ButtonWidget* button = EnabledOn<ButtonWidget>(control)) {
+        button->Press();
+    } else if (ToggleWidget* toggle = EnabledOn<ToggleWidget>(control)) {
+        toggle->Flip();
+    } else if (InputFieldWidget* field = EnabledOn<InputFieldWidget>(control)) {
+        if (field->IsEditing() || field->BeginEdit())
+            editing_ = &control;
+    }
+}
+
+void UiSystem::StopEditing() {
+    InputFieldWidget* field = EditingField();
+    editing_ = ObjectRef();
+    if (field)
+        field->EndEdit();
+}
+
+void UiSystem::DeliverKeyboard() {
+    // Taken every frame, so nothing typed while no field is edited turns up later.
+    const std::vector<KeyboardInput::Event> events = KeyboardInput::TakeEvents();
+    for (const KeyboardInput::Event& event : events) {
+        InputFieldWidget* field = EditingField();
+        if (!field || !field->IsEditing()) {
+            editing_ = ObjectRef();
+            return;
+        }
+        if (!event.isKey) {
+            field->Type(event.text);
+        } else if (event.key == KeyboardInput::Key::Backspace) {
+            field->DeleteBackward();
+        } else {
+            StopEditing();
+        }
+    }
+}
+
+void UiSystem::ObjectDeactivating(SceneObject& object) {
+    if (SceneObject* pressed = pressed_.Get();
+        pressed && (pressed == &object || pressed->IsDescendantOf(&object)))
+        pressed_ = ObjectRef();
+    if (SceneObject* area = scrolling_.Get(); area && (area == &object || area->IsDescendantOf(&object)))
+        scrolling_ = ObjectRef();
+}
+
+void UiSystem::ComponentDestroying(Component& component) {
+    if (auto* canvas = dynamic_cast<UiCanvas*>(&component))
+        RemoveCanvas(canvas);
+}
+
+}  // namespace engine

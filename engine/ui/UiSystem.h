@@ -1,0 +1,84 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ScreenRect.h"
+#include "UiLayout.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+class InputFieldWidget;
+class UiCanvas;
+
+// The runtime's interface service: knows the active canvases, lays them out for the screen size
+// engine::Input reports, and at the end of each frame hands the primary pointer to the elements:
+//   - a press picks the topmost element under the pointer that takes it; the button, toggle or
+//     input field on it or its nearest parent is the pressed control;
+//   - a release over the same control presses the button, flips the toggle or starts editing the
+//     field; a release anywhere else does nothing;
+//   - a drag of more than a few pixels that starts inside a scroll area scrolls it and cancels the
+//     press;
+//   - typed text goes to the field being edited; a press anywhere else ends its editing.
+// Code-drawn labels and buttons (DebugOverlay) are kept here too, above every canvas.
+class UiSystem : public Subsystem {
+public:
+    explicit UiSystem(Runtime& runtime);
+
+    // Whether the primary pointer is over an interface element of the current runtime (a control,
+    // a picture, a debug button): gameplay ignores such touches.
+    static bool IsPointerOverElement();
+    bool PointerOverElement();
+    bool IsOverElement(const Vec2& point);
+
+    // Laid out now, for the screen size engine::Input reports.
+    const UiLayout& Layout();
+    const UiLayout& Layout(float screenWidth, float screenHeight);
+    // The control the primary pointer went down on and still holds; null otherwise.
+    SceneObject* PressedControl() const;
+    InputFieldWidget* EditingField() const;
+
+    void AddCanvas(UiCanvas* canvas);
+    void RemoveCanvas(UiCanvas* canvas);
+    const std::vector<UiCanvas*>& Canvases() const { return canvases_; }
+
+    // Immediate-mode entries (DebugOverlay): those made this frame, and those of the last finished
+    // frame (which the presentation draws and the pointer meets).
+    struct OverlayEntry {
+        std::string text;
+        ScreenRect rect;
+        bool button = false;
+        bool held = false;
+    };
+    void AddOverlay(const OverlayEntry& entry);
+    const std::vector<OverlayEntry>& LastOverlay() const { return lastOverlay_; }
+    // Where the primary pointer went down (valid while it is held and in its release frame).
+    const Vec2& PointerDownPosition() const { return downPosition_; }
+
+    void EndOfFrame() override;
+    void ObjectDeactivating(SceneObject& object) override;
+    void ComponentDestroying(Component& component) override;
+
+private:
+    SceneObject* ControlAt(const Vec2& point);
+    bool OverOverlayButton(const Vec2& point) const;
+    void Activate(SceneObject& control);
+    void StopEditing();
+    void DeliverKeyboard();
+
+    Runtime& runtime_;
+    std::vector<UiCanvas*> canvases_;
+    UiLayout layout_;
+    ObjectRef pressed_;
+    ObjectRef scrolling_;  // the scroll area a held pointer may drag
+    ObjectRef editing_;
+    Vec2 downPosition_{0.0f};
+    Vec2 lastPosition_{0.0f};
+    bool dragging_ = false;
+    std::vector<OverlayEntry> overlay_;
+    std::vector<OverlayEntry> lastOverlay_;
+};
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#include "WebCanvas.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+std::unique_ptr<WebCanvas> WebCanvas::Create(const std::string& selector) {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_TRUE;
+    attributes.premultipliedAlpha = EM_TRUE;
+    attributes.preserveDrawingBuffer = EM_FALSE;
+    attributes.enableExtensionsByDefault = EM_TRUE;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context(selector.c_str(), &attributes);
+    if (context <= 0) {
+        Log::Error("WebCanvas: no WebGL 2 context on '" + selector + "' (error " + std::to_string(context) +
+                   ")");
+        return nullptr;
+    }
+    std::unique_ptr<WebCanvas> canvas(new WebCanvas());
+    canvas->selector_ = selector;
+    canvas->context_ = static_cast<int>(context);
+    canvas->MakeCurrent();
+    canvas->FitToElement();
+    Log::Info("WebCanvas: WebGL 2 on '" + selector + "', " + std::to_string(canvas->width_) + "x" +
+              std::to_string(canvas->height_) + " pixels");
+    return canvas;
+}
+
+WebCanvas::~WebCanvas() {
+    if (context_ > 0)
+        emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
+}
+
+void WebCanvas::MakeCurrent() {
+    emscripten_webgl_make_context_current(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
+}
+
+void WebCanvas::BufferSizeFor(double cssWidth, double cssHeight, double pixelRatio, int* width, int* height) {
+    if (!(pixelRatio > 0.0))
+        pixelRatio = 1.0;
+    *width = std::max(1, static_cast<int>(std::lround(cssWidth * pixelRatio)));
+    *height = std::max(1, static_cast<int>(std::lround(cssHeight * pixelRatio)));
+}
+
+bool WebCanvas::FitToElement() {
+    double cssWidth = 0.0;
+    double cssHeight = 0.0;
+    if (emscripten_get_element_css_size(selector_.c_str(), &cssWidth, &cssHeight) !=
+        EMSCRIPTEN_RESULT_SUCCESS)
+        return false;
+    int width = 1;
+    int height = 1;
+    BufferSizeFor(cssWidth, cssHeight, emscripten_get_device_pixel_ratio(), &width, &height);
+    cssWidth_ = cssWidth > 0.0 ? cssWidth : 1.0;
+    cssHeight_ = cssHeight > 0.0 ? cssHeight : 1.0;
+    if (width == width_ && height == height_)
+        return false;
+    width_ = width;
+    height_ = height;
+    emscripten_set_canvas_element_size(selector_.c_str(), width_, height_);
+    return true;
+}
+
+Vec2 WebCanvas::ElementToPixels(double x, double y) const {
+    const double scaleX = static_cast<double>(width_) / cssWidth_;
+    const double scaleY = static_cast<double>(height_) / cssHeight_;
+    return Vec2(static_cast<float>(x * scaleX), static_cast<float>(height_ - y * scaleY));
+}
+
+}  // namespace engine

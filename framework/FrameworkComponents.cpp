@@ -1,0 +1,19 @@
+#include "FrameworkComponents.h"
+
+#include "UICoinScript.h"
+#include "UILevelScript.h"
+#include "UIProgressScript.h"
+#include "UIStarScript.h"
+#include "engine/core/ComponentRegistry.h"
+
+namespace Velmora {
+
+void RegisterFrameworkComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<UICoinScript>("UICoinScript");
+    ComponentRegistry::Register<UILevelScript>("UILevelScript");
+    ComponentRegistry::Register<UIProgressScript>("UIProgressScript");
+    ComponentRegistry::Register<UIStarScript>("UIStarScript");
+}
+
+}  // namespace Velmora

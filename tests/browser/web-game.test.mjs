@@ -1,0 +1,298 @@
+// The web build in headless Chromium (Debian's /usr/bin/chromium, driven by playwright-core): it
+// starts and runs, a finger dragged on the canvas reaches the game's input in pixels (origin bottom
+// left), a second finger does not take over, the mouse works too, the frame is drawn, the page's
+// visibility pauses the game, and preferences live in localStorage (read back, saved, and a damaged
+// value kept aside).
+//   node web-game.test.mjs [SITE_DIR]     (default: ../../build-web/site)
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const siteDir = path.resolve(process.argv[2] || path.join(here, '..', '..', 'build-web', 'site'));
+const chromiumPath = process.env.PARAGLIDER_CHROMIUM || '/usr/bin/chromium';
+const storageKey = 'com.velmora.paragliderrace/preferences.json';
+// Bounds on how long the page may take to get somewhere, so that a broken build fails instead of
+// hanging; no check depends on how fast anything runs.
+const startLimitMs = 120000;
+const frameLimitMs = 30000;
+
+// The phone the pages run on: CSS pixels and the pixel ratio.
+const phone = { width: 360, height: 640, scale: 2 };
+
+let server;
+let baseUrl;
+let browser;
+
+function startServer(folder) {
+    return new Promise((resolve, reject) => {
+        const child = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '0'], {
+            cwd: folder,
+            stdio: ['ignore', 'pipe', 'pipe'],
+        });
+        let output = '';
+        const onData = (chunk) => {
+            output += chunk.toString();
+            const match = /port (\d+)/.exec(output);
+            if (match) {
+                child.stdout.off('data', onData);
+                resolve({ child, url: `http://127.0.0.1:${match[1]}/` });
+            }
+        };
+        child.stdout.on('data', onData);
+        child.stderr.on('data', () => {});  // request log lines
+        child.on('exit', (code) => reject(new Error(`the web server stopped (${code}): ${output}`)));
+    });
+}
+
+before(async () => {
+    assert.ok(existsSync(path.join(siteDir, 'index.html')), `no web build in ${siteDir}`);
+    assert.ok(existsSync(chromiumPath), `no Chromium at ${chromiumPath}`);
+    const started = await startServer(siteDir);
+    server = started.child;
+    baseUrl = started.url;
+    // No background traffic: the machine's network is closed. Playwright adds --no-sandbox itself.
+    browser = await chromium.launch({
+        executablePath: chromiumPath,
+        headless: true,
+        args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic',
+               '--no-first-run'],
+    });
+});
+
+after(async () => {
+    if (browser) await browser.close();
+    if (server) server.kill();
+});
+
+async function openGame({ storage = {} } = {}) {
+    const context = await browser.newContext({
+        viewport: { width: phone.width, height: phone.height },
+        deviceScaleFactor: phone.scale,
+        hasTouch: true,
+        isMobile: true,
+    });
+    await context.addInitScript((entries) => {
+        if (sessionStorage.getItem('paraglider-test-seeded')) return;
+        sessionStorage.setItem('paraglider-test-seeded', '1');
+        for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
+    }, storage);
+    const page = await context.newPage();
+    const consoleLines = [];
+    const pageErrors = [];
+    page.on('console', (message) => consoleLines.push(message.text()));
+    page.on('pageerror', (error) => pageErrors.push(String(error)));
+    // A page that stops with an error fails at once rather than at the time limit.
+    let stopped;
+    const failure = new Promise((_, reject) => {
+        stopped = (error) => reject(new Error(`the page stopped: ${error}`));
+        page.on('pageerror', stopped);
+    });
+    await page.goto(baseUrl);
+    const running = page.waitForFunction(() => window.paragliderTest && window.paragliderTest.frames > 10, null, {
+        timeout: startLimitMs,
+    });
+    try {
+        await Promise.race([running, failure]);
+    } finally {
+        page.off('pageerror', stopped);
+        failure.catch(() => {});
+        running.catch(() => {});
+    }
+    return { context, page, consoleLines, pageErrors };
+}
+
+const hook = (page) => page.evaluate(() => JSON.parse(JSON.stringify(window.paragliderTest)));
+
+// Waits until the game has played `count` more frames.
+async function playFrames(page, count) {
+    const start = await page.evaluate(() => window.paragliderTest.frames);
+    await page.waitForFunction((target) => window.paragliderTest.frames >= target, start + count, {
+        timeout: frameLimitMs,
+    });
+}
+
+// CSS pixels on the page to the game's pixels: origin bottom left, y up.
+const toGame = (x, y) => ({ x: x * phone.scale, y: (phone.height - y) * phone.scale });
+
+function assertPointerAt(pointer, cssX, cssY, what) {
+    const expected = toGame(cssX, cssY);
+    assert.ok(Math.abs(pointer.x - expected.x) <= 1 && Math.abs(pointer.y - expected.y) <= 1,
+              `${what}: the game saw the pointer at (${pointer.x}, ${pointer.y}), expected (${expected.x}, ${expected.y})`);
+}
+
+// The share of the most common colour among the pixels of a PNG, decoded by the page itself.
+async function dominantColourShare(page, png) {
+    return page.evaluate(async (base64) => {
+        const image = new Image();
+        image.src = `data:image/png;base64,${base64}`;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.width;
+        canvas.height = image.height;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const { data } = context.getImageData(0, 0, image.width, image.height);
+        const counts = new Map();
+        let most = 0;
+        for (let i = 0; i < data.length; i += 4) {
+            const key = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+            const count = (counts.get(key) || 0) + 1;
+            counts.set(key, count);
+            most = Math.max(most, count);
+        }
+        return { share: most / (data.length / 4), colours: counts.size };
+    }, png.toString('base64'));
+}
+
+test('the game starts, fills the screen and draws a frame that is not one colour', async () => {
+    const { context, page, pageErrors } = await openGame();
+    try {
+        const state = await hook(page);
+        assert.deepEqual(state.canvas, { width: phone.width * phone.scale, height: phone.height * phone.scale });
+        assert.equal(await page.locator('#loading').isVisible(), false, 'the loading screen is still shown');
+        assert.equal(await page.locator('#fill').evaluate((bar) => parseFloat(bar.style.width)), 100, 'the progress bar did not fill');
+        const summary = await page.evaluate(() => window.paragliderTest.summary());
+        assert.equal(summary.scene, 'GameMain');
+        const shot = await page.locator('#canvas').screenshot();
+        const { share, colours } = await dominantColourShare(page, shot);
+        assert.ok(share < 0.9, `one colour covers ${(share * 100).toFixed(1)}% of the frame (${colours} colours)`);
+        assert.deepEqual(pageErrors, []);
+    } finally {
+        await context.close();
+    }
+});
+
+test('a finger dragged on the canvas reaches the game; a second finger does not take over', async () => {
+    const { context, page, pageErrors } = await openGame();
+    try {
+        const cdp = await context.newCDPSession(page);
+        const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+        const finger = (id, x, y) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 });
+
+        await touch('touchStart', [finger(1, 100, 400)]);
+        await playFrames(page, 2);
+        let state = await hook(page);
+        assert.equal(state.pointer.down, true, 'the game does not see the finger down');
+        assertPointerAt(state.pointer, 100, 400, 'finger down');
+
+        for (let step = 1; step <= 8; ++step) {
+            await touch('touchMove', [finger(1, 100 + step * 10, 400 - step * 5)]);
+            await playFrames(page, 1);
+        }
+        state = await hook(page);
+        assertPointerAt(state.pointer, 180, 360, 'finger moved');
+
+        // A second finger goes down and moves; the game keeps following the first one.
+        await touch('touchStart', [finger(1, 180, 360), finger(2, 300, 100)]);
+        await touch('touchMove', [finger(1, 180, 360), finger(2, 320, 80)]);
+        await playFrames(page, 2);
+        state = await hook(page);
+        assert.equal(state.pointer.down, true);
+        assertPointerAt(state.pointer, 180, 360, 'second finger down');
+        // The first finger lifts while the second stays (a touchEnd naming the lifted finger): the
+        // pointer is released, and the second finger moving on does not press it again.
+        await touch('touchEnd', [finger(1, 180, 360)]);
+        await touch('touchMove', [finger(2, 340, 60)]);
+        await playFrames(page, 2);
+        state = await hook(page);
+        assert.equal(state.pointer.down, false, 'the second finger took over the pointer');
+        await touch('touchEnd', []);
+        await playFrames(page, 2);
+
+        state = await hook(page);
+        assert.equal(state.drags, 1, 'the game saw more or fewer drags than one');
+        const drag = state.lastDrag;
+        assert.equal(drag.ended, true);
+        assertPointerAt({ x: drag.startX, y: drag.startY }, 100, 400, 'drag start');
+        assertPointerAt({ x: drag.endX, y: drag.endY }, 180, 360, 'drag end');
+        assert.ok(drag.frames >= 8, `the drag lasted ${drag.frames} frames in the game`);
+        assert.deepEqual(pageErrors, []);
+    } finally {
+        await context.close();
+    }
+});
+
+test('a mouse drag reaches the game as well', async () => {
+    const { context, page } = await openGame();
+    try {
+        await page.mouse.move(50, 500);
+        await page.mouse.down();
+        await playFrames(page, 2);
+        await page.mouse.move(150, 450, { steps: 5 });
+        await playFrames(page, 2);
+        await page.mouse.up();
+        await playFrames(page, 2);
+        const state = await hook(page);
+        assert.equal(state.drags, 1);
+        assertPointerAt({ x: state.lastDrag.startX, y: state.lastDrag.startY }, 50, 500, 'mouse drag start');
+        assertPointerAt({ x: state.lastDrag.endX, y: state.lastDrag.endY }, 150, 450, 'mouse drag end');
+    } finally {
+        await context.close();
+    }
+});
+
+test('the page going to the background pauses the game and coming back resumes it', async () => {
+    const { context, page } = await openGame();
+    try {
+        const setHidden = (hidden) => page.evaluate((value) => {
+            Object.defineProperty(document, 'hidden', { configurable: true, get: () => value });
+            Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (value ? 'hidden' : 'visible') });
+            document.dispatchEvent(new Event('visibilitychange'));
+        }, hidden);
+        // Resolves after the browser has shown a few more animation frames.
+        const animationFrames = (count) => page.evaluate((n) => new Promise((resolve) => {
+            const next = (left) => (left === 0 ? resolve() : requestAnimationFrame(() => next(left - 1)));
+            next(n);
+        }), count);
+        assert.equal((await hook(page)).paused, false);
+        await setHidden(true);
+        await page.waitForFunction(() => window.paragliderTest.paused === true, null, { timeout: frameLimitMs });
+        const framesWhenHidden = (await hook(page)).frames;
+        await animationFrames(10);
+        assert.equal((await hook(page)).frames, framesWhenHidden, 'the game went on playing while hidden');
+        await setHidden(false);
+        await page.waitForFunction(() => window.paragliderTest.paused === false, null, { timeout: frameLimitMs });
+        await playFrames(page, 5);
+    } finally {
+        await context.close();
+    }
+});
+
+test('saved preferences are read from localStorage and written back as the save file JSON', async () => {
+    const saved = JSON.stringify({ format: 1, values: { CoinCount: { int: 123 } } });
+    const { context, page } = await openGame({ storage: { [storageKey]: saved } });
+    try {
+        const summary = await page.evaluate(() => window.paragliderTest.summary());
+        assert.equal(summary.coins, 123);
+        const stored = JSON.parse(await page.evaluate((key) => localStorage.getItem(key), storageKey));
+        assert.equal(stored.format, 1);
+        assert.deepEqual(stored.values.CoinCount, { int: 123 });
+        assert.ok(Object.keys(stored.values).length > 1, 'the game wrote back no state of its own');
+    } finally {
+        await context.close();
+    }
+});
+
+test('a damaged saved value is kept aside under a free key, never overwritten, and logged', async () => {
+    const { context, page, consoleLines } = await openGame({
+        storage: { [storageKey]: '{"format": 1, "values": {', [`${storageKey}.damaged-1`]: 'an older damaged value' },
+    });
+    try {
+        const read = (key) => page.evaluate((k) => localStorage.getItem(k), key);
+        assert.equal(await read(`${storageKey}.damaged-1`), 'an older damaged value');
+        assert.equal(await read(`${storageKey}.damaged-2`), '{"format": 1, "values": {');
+        const fresh = JSON.parse(await read(storageKey));
+        assert.equal(fresh.format, 1);
+        assert.deepEqual(fresh.values.CoinCount, { int: 0 });
+        assert.ok(consoleLines.some((line) => line.includes(`kept as '${storageKey}.damaged-2'`)),
+                  `no log line about the damaged value in:\n${consoleLines.join('\n')}`);
+    } finally {
+        await context.close();
+    }
+});

@@ -1,0 +1,154 @@
+// The five stages as shipped: each is a real race of 30 to 60 seconds at the default speed, with its
+// start marker, spawn points, goal line, obstacles and the clear routes its pilots need.
+
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/GameSession.h"
+#include "course/AutoScript.h"
+#include "course/GoalScript.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/headless/HeadlessRunner.h"
+#include "engine/physics/CollisionVolume.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "framework/GlobalDataScript.h"
+#include "race/GameMainScript.h"
+#include "race/StageControllerScript.h"
+
+using engine::SceneObject;
+using engine::Vec3;
+using Kind = ParagliderScript::E_AutoType;
+
+namespace {
+
+constexpr float kDefaultSpeed = 60;
+const Vec3 kGliderHalfExtents{2.0f, 1.0f, 1.0f};
+
+// The first solid volume met when a glider-sized box flies from `from` to `to`; null when the way
+// is clear. Triggers (rings, coins, the goal line) are flown through.
+SceneObject* FirstSolid(engine::Runtime& world, const Vec3& from, const Vec3& to) {
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world);
+    const Vec3 direction = to - from;
+    const float length = glm::length(direction);
+    if (length < 1e-3f)
+        return nullptr;
+    const Vec3 unit = direction / length;
+    float travelled = 0;
+    for (int hits = 0; hits < 64 && travelled < length; ++hits) {
+        const auto hit =
+            physics.SweepBox(from + unit * travelled, kGliderHalfExtents, unit, length - travelled);
+        if (!hit)
+            return nullptr;
+        const bool flownThrough = hit->volume->IsTrigger() || hit->object->CompareTag("NPC") ||
+                                  hit->object->CompareTag("Player") || hit->object->CompareTag("Ball");
+        if (!flownThrough)
+            return hit->object;
+        travelled += hit->distance + 0.05f;
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> Tagged(engine::Runtime& world, const std::string& tag) {
+    std::vector<SceneObject*> found;
+    world.VisitAll([&](SceneObject& object) {
+        if (object.CompareTag(tag))
+            found.push_back(&object);
+    });
+    return found;
+}
+
+TEST(Stages, EachStageIsARealRaceWithClearRoutesForItsPilots) {
+    engine::Log::SetEchoToStderr(false);
+    engine::Resources::ClearTemplateTexts();
+    engine::Resources::ClearSearchFolders();
+    std::set<std::tuple<int, int, int>> layouts;
+    for (int level = 1; level <= 5; ++level) {
+        SCOPED_TRACE(level);
+        engine::LogCapture log;
+        GameSession session(GameSession::Options{});
+        Velmora::GlobalDataScript::SetNowLevel(level);
+        engine::Runtime& world = session.Runtime();
+        engine::HeadlessRunner(world).Play(1);
+        auto* bootstrap = world.FindComponent<GameMainScript>();
+        ASSERT_NE(bootstrap, nullptr);
+        SceneObject* stage = bootstrap->LevelStage();
+        ASSERT_NE(stage, nullptr);
+        EXPECT_EQ(bootstrap->LoadedStagePath(), "Stage/Stage" + std::to_string(level));
+        EXPECT_TRUE(stage->CompareTag("Stage"));
+        auto* controller = stage->Get<StageControllerScript>();
+        ASSERT_NE(controller, nullptr);
+
+        EXPECT_EQ(Tagged(world, "PlayerPos").size(), 1u) << "exactly one start marker";
+        SceneObject* goalCol = stage->FindChild("Goal/GoalCol");
+        ASSERT_NE(goalCol, nullptr);
+        EXPECT_TRUE(goalCol->CompareTag("Goal"));
+        ASSERT_NE(goalCol->Get<GoalScript>(), nullptr);
+        ASSERT_NE(goalCol->Get<engine::BoxVolume>(), nullptr);
+        EXPECT_TRUE(goalCol->Get<engine::BoxVolume>()->IsTrigger());
+        EXPECT_NE(stage->FindChild("Pickups"), nullptr) << "the stage's pickups";
+
+        const float seconds = controller->GetStartDistance() / kDefaultSpeed;
+        EXPECT_GE(seconds, 30);
+        EXPECT_LE(seconds, 60);
+
+        const std::vector<SceneObject*> obstacles = Tagged(world, "Obstacle");
+        EXPECT_GE(obstacles.size(), 10u);
+        const int obstacleCount = static_cast<int>(obstacles.size());
+        layouts.insert(
+            {static_cast<int>(controller->GetStartDistance()), obstacleCount, controller->EnemyNum});
+
+        // Every pilot's way to the line is clear: the route legs of the NORMAL pilots and the
+        // straight lanes of the others; the goal's volume is a wall across the whole course.
+        const Vec3 goal = goalCol->Position();
+        ASSERT_GE(controller->EnemyNum, 1);
+        std::set<Kind> kinds;
+        for (int i = 0; i < controller->EnemyNum; ++i) {
+            SCOPED_TRACE(i);
+            SceneObject* rival = controller->GetNPC(i);
+            ASSERT_NE(rival, nullptr);
+            auto* pilot = rival->Get<AutoScript>();
+            kinds.insert(pilot->AutoType);
+            const Vec3 start = rival->Position();
+            if (pilot->AutoType == Kind::NORMAL) {
+                std::vector<Vec3> route = pilot->GetCheckPoint();
+                EXPECT_GE(route.size(), 2u) << "course " << pilot->AutoTypeNormalCheckPointCourse;
+                route.insert(route.begin(), start);
+                route.push_back(pilot->GetGoalPos());
+                for (size_t leg = 1; leg < route.size(); ++leg) {
+                    SceneObject* blocker = FirstSolid(world, route[leg - 1], route[leg]);
+                    EXPECT_EQ(blocker, nullptr)
+                        << "leg " << leg << " meets " << (blocker ? blocker->Name() : "");
+                }
+            } else {
+                SceneObject* blocker = FirstSolid(world, start, Vec3(start.x, start.y, goal.z));
+                EXPECT_EQ(blocker, nullptr) << "the lane meets " << (blocker ? blocker->Name() : "");
+            }
+        }
+        if (level == 1) {
+            EXPECT_EQ(controller->EnemyNum, 5);
+            EXPECT_EQ(kinds, (std::set<Kind>{Kind::LOSER, Kind::NORMAL, Kind::RIVAL}));
+            EXPECT_GE(Tagged(world, "CheckPoint0").size(), 2u);
+            EXPECT_GE(Tagged(world, "CheckPoint1").size(), 2u);
+        }
+        // A player who flies straight ahead from the start marker meets a building: the race asks
+        // for steering.
+        SceneObject* player = stage->FindChild("Player");
+        ASSERT_NE(player, nullptr);
+        const Vec3 from = player->Position();
+        EXPECT_NE(FirstSolid(world, from, Vec3(from.x, from.y, goal.z)), nullptr);
+
+        std::vector<std::string> errors;
+        for (const auto& line : log.Lines()) {
+            if (line.level == engine::LogLevel::Error)
+                errors.push_back(line.text);
+        }
+        EXPECT_EQ(errors, std::vector<std::string>{});
+    }
+    EXPECT_EQ(layouts.size(), 5u) << "five different races";
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// The desktop backend: window callbacks reaching engine::Input and the pause, and a real mouse in a
+// real window under an X server (Xvfb, started here when there is no display).
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "SceneFixture.h"
+#include "engine/desktop/DesktopRunner.h"
+#include "engine/ui/ButtonWidget.h"
+#include "engine/ui/UiSystem.h"
+
+using engine::DesktopRunner;
+using engine::Input;
+using engine::PointerEvent;
+using engine::Vec2;
+
+namespace {
+
+// Notes the pause steps it is given.
+struct PauseProbe : engine::Component {
+    void OnPause(bool paused) override { steps += paused ? "P" : "R"; }
+    std::string steps;
+};
+
+PointerEvent Event(PointerEvent::Type type, Vec2 at) {
+    PointerEvent event;
+    event.type = type;
+    event.position = at;
+    event.pressed = type != PointerEvent::Type::Up;
+    return event;
+}
+
+class DesktopRunnerTest : public scene_test::SceneFixture {};
+
+TEST_F(DesktopRunnerTest, WindowPointerEventsBecomeThePrimaryPointerFrameByFrame) {
+    DesktopRunner runner(World());
+    auto frame = [&] {
+        runner.Pointer().BeforeFrame();
+        World().AdvanceFrame(1.0f / 60.0f);
+    };
+    runner.HandlePointer(Event(PointerEvent::Type::Move, Vec2(10, 20)));
+    frame();
+    EXPECT_FALSE(Input::PointerHeld());
+    EXPECT_EQ(Input::PointerPosition(), Vec2(10, 20));
+    runner.HandlePointer(Event(PointerEvent::Type::Down, Vec2(100, 200)));
+    runner.HandlePointer(Event(PointerEvent::Type::Up, Vec2(100, 200)));
+    frame();
+    EXPECT_TRUE(Input::PointerPressed()) << "a click between two frames is not lost";
+    EXPECT_EQ(Input::PointerPosition(), Vec2(100, 200));
+    frame();
+    EXPECT_TRUE(Input::PointerReleased());
+    runner.HandlePointer(Event(PointerEvent::Type::Down, Vec2(50, 50)));
+    frame();
+    runner.HandlePointer(Event(PointerEvent::Type::Move, Vec2(80, 60)));
+    frame();
+    EXPECT_TRUE(Input::PointerHeld());
+    EXPECT_EQ(Input::PointerPosition(), Vec2(80, 60)) << "a drag moves the held pointer";
+}
+
+TEST_F(DesktopRunnerTest, LosingFocusOrMinimisingPausesUntilBothAreBack) {
+    auto* probe = World().CreateObject("Probe")->Add<PauseProbe>();
+    DesktopRunner runner(World());
+    runner.HandleFocus(false);
+    EXPECT_TRUE(World().Paused());
+    runner.HandleIconify(true);
+    runner.HandleFocus(true);
+    EXPECT_TRUE(World().Paused()) << "still minimised";
+    runner.HandleIconify(false);
+    EXPECT_FALSE(World().Paused());
+    runner.HandleIconify(true);
+    runner.HandleIconify(false);
+    EXPECT_EQ(probe->steps, "PRPR");
+}
+
+TEST_F(DesktopRunnerTest, APointerHeldWhenTheWindowGoesAwayIsReleased) {
+    DesktopRunner runner(World());
+    runner.HandlePointer(Event(PointerEvent::Type::Down, Vec2(5, 5)));
+    runner.Pointer().BeforeFrame();
+    World().AdvanceFrame(1.0f / 60.0f);
+    runner.HandleFocus(false);
+    runner.Pointer().BeforeFrame();
+    World().AdvanceFrame(1.0f / 60.0f);
+    EXPECT_TRUE(Input::PointerReleased());
+}
+
+// An X server for the window cases: the one in DISPLAY, or an Xvfb of our own.
+class XServer {
+public:
+    static bool Ensure(std::string* reason) {
+        const char* display = std::getenv("DISPLAY");
+        if (display && *display)
+            return true;
+        if (access("/usr/bin/Xvfb", X_OK) != 0) {
+            *reason = "no DISPLAY and no Xvfb";
+            return false;
+        }
+        const int number = 200 + static_cast<int>(getpid() % 600);
+        const std::string name = ":" + std::to_string(number);
+        pid_ = fork();
+        if (pid_ == 0) {
+            execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1024x1280x24", "-nolisten", "tcp",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+        struct stat info {};
+        for (int i = 0; i < 200 && stat(socket.c_str(), &info) != 0; ++i)
+            usleep(25000);
+        if (stat(socket.c_str(), &info) != 0) {
+            *reason = "Xvfb did not start";
+            Stop();
+            return false;
+        }
+        setenv("DISPLAY", name.c_str(), 1);
+        return true;
+    }
+    static void Stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+private:
+    static pid_t pid_;
+};
+pid_t XServer::pid_ = -1;
+
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof(buffer), pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+        out.pop_back();
+    return out;
+}
+
+// A 540 x 960 window showing one big button in its middle.
+class DesktopWindowTest : public scene_test::SceneFixture {
+protected:
+    static void TearDownTestSuite() { XServer::Stop(); }
+    void SetUp() override {
+        SceneFixture::SetUp();
+        std::string reason;
+        if (!XServer::Ensure(&reason))
+            GTEST_SKIP() << reason;
+        if (access("/usr/bin/xdotool", X_OK) != 0)
+            GTEST_SKIP() << "xdotool is not installed";
+        Build(R"({"name": "Hud", "components": [ {"type": "UiCanvas"} ], "children": [
+            { "name": "Go", "components": [ {"type": "UiRect", "Anchor": [0.5, 0.5], "Size": [600, 400]},
+                                            {"type": "ImageWidget", "Color": [1, 0.5, 0.2, 1]}, {"type": "ButtonWidget"} ] } ] })");
+        World().FindByName("Go")->Get<engine::ButtonWidget>()->AddPointerUpHandler([this] { ++presses_; });
+        runner_ = std::make_unique<DesktopRunner>(World());
+        engine::WindowSettings settings;
+        settings.title = "Paraglider Race desktop test " + std::to_string(getpid());
+        if (!runner_->Open(settings))
+            GTEST_SKIP() << "no window with GL ES 3.0 on this display";
+        runner_->Run(3);
+        for (int i = 0; i < 100 && window_.empty(); ++i) {
+            window_ = Output("xdotool search --name '" + settings.title + "' 2>/dev/null | head -n 1");
+            runner_->Run(1);
+        }
+        ASSERT_FALSE(window_.empty()) << "xdotool finds the window";
+    }
+    void TearDown() override {
+        runner_.reset();
+        SceneFixture::TearDown();
+    }
+    // Plays frames until `done` holds, or 300 frames; the X server delivers events in its own time.
+    bool PlayUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 300 && !done(); ++i)
+            runner_->Step();
+        return done();
+    }
+    void Mouse(const std::string& actions) {
+        ASSERT_EQ(std::system(("xdotool " + actions).c_str()), 0) << actions;
+    }
+    std::string Move(int x, int y) {
+        return "mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y);
+    }
+
+    std::unique_ptr<DesktopRunner> runner_;
+    std::string window_;
+    int presses_ = 0;
+};
+
+TEST_F(DesktopWindowTest, AMouseClickOnTheButtonPressesIt) {
+    auto& ui = World().GetService<engine::UiSystem>();
+    Mouse(Move(270, 480) + " mousedown 1");
+    ASSERT_TRUE(PlayUntil([&] { return ui.PressedControl() != nullptr; })) << "the press reaches the button";
+    EXPECT_EQ(presses_, 0);
+    Mouse("mouseup 1");
+    ASSERT_TRUE(PlayUntil([&] { return presses_ > 0; }));
+    EXPECT_EQ(presses_, 1);
+    EXPECT_EQ(Input::ScreenWidth(), runner_->Window()->FramebufferWidth());
+}
+
+TEST_F(DesktopWindowTest, ADragOffTheButtonOrAnotherMouseButtonPressesNothing) {
+    auto& ui = World().GetService<engine::UiSystem>();
+    Mouse(Move(270, 480) + " mousedown 1");
+    ASSERT_TRUE(PlayUntil([&] { return ui.PressedControl() != nullptr; }));
+    Mouse(Move(40, 60));
+    ASSERT_TRUE(PlayUntil([&] { return Input::PointerPosition().y > 850; })) << "the drag arrives";
+    Mouse("mouseup 1");
+    ASSERT_TRUE(PlayUntil([&] { return !Input::PointerHeld(); }));
+    Mouse(Move(270, 480) + " click 3");
+    runner_->Run(30);
+    EXPECT_FALSE(Input::PointerHeld());
+    EXPECT_EQ(presses_, 0);
+}
+
+TEST_F(DesktopWindowTest, WhilePausedFramesStopAdvancingTheGame) {
+    const int before = engine::Time::FrameCount();
+    runner_->Run(5);
+    EXPECT_EQ(engine::Time::FrameCount(), before + 5);
+    runner_->HandleFocus(false);
+    const int paused = engine::Time::FrameCount();
+    for (int i = 0; i < 5; ++i)
+        runner_->Step();
+    EXPECT_EQ(engine::Time::FrameCount(), paused);
+    runner_->HandleFocus(true);
+    runner_->Run(2);
+    EXPECT_EQ(engine::Time::FrameCount(), paused + 2);
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+// Layout of interface elements: anchors, stretching, pivots and positions at several screen sizes,
+// the canvas scale, nesting with object scale, grids, and hidden elements.
+
+#include <tuple>
+
+#include "UiFixture.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
+
+using engine::SceneObject;
+using engine::ScreenRect;
+using engine::UiRect;
+using engine::Vec2;
+
+namespace {
+
+void ExpectRect(const ScreenRect& actual, const ScreenRect& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 0.01f);
+    EXPECT_NEAR(actual.y, expected.y, 0.01f);
+    EXPECT_NEAR(actual.width, expected.width, 0.01f);
+    EXPECT_NEAR(actual.height, expected.height, 0.01f);
+}
+
+struct PlacementCase {
+    const char* name;
+    Vec2 anchorMin, anchorMax, pivot, position, size;
+    int screenWidth, screenHeight;
+    ScreenRect expected;
+};
+
+// Test names and failure messages show the case by its name.
+void PrintTo(const PlacementCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PlacementTest : public ui_test::UiFixture, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(PlacementTest, PutsTheElementWhereItsAnchorsPivotAndSizeSay) {
+    const PlacementCase& c = GetParam();
+    SceneObject* canvas = World().CreateObject("Canvas");
+    canvas->Add<engine::UiCanvas>();
+    SceneObject* element = World().CreateObject("Element", canvas);
+    UiRect* rect = element->Add<UiRect>();
+    rect->SetAnchors(c.anchorMin, c.anchorMax);
+    rect->SetPivot(c.pivot);
+    rect->SetPosition(c.position);
+    rect->SetSize(c.size);
+
+    const auto& layout = World().GetService<engine::UiSystem>().Layout(c.screenWidth, c.screenHeight);
+    const engine::UiElement* placed = layout.Find(element);
+    ASSERT_NE(placed, nullptr);
+    ExpectRect(placed->rect, c.expected);
+}
+
+// Reference resolution 1080 x 1920: the 540 x 960 rows are the same layouts at half scale.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlacementTest,
+    ::testing::Values(
+        PlacementCase{"CentredFull",
+                      {.5f, .5f},
+                      {.5f, .5f},
+                      {.5f, .5f},
+                      {0, 0},
+                      {200, 100},
+                      1080,
+                      1920,
+                      {440, 910, 200, 100}},
+        PlacementCase{"CentredHalf",
+                      {.5f, .5f},
+                      {.5f, .5f},
+                      {.5f, .5f},
+                      {0, 0},
+                      {200, 100},
+                      540,
+                      960,
+                      {220, 455, 100, 50}},
+        PlacementCase{"TopRightFull",
+                      {1, 1},
+                      {1, 1},
+                      {1, 1},
+                      {-20, -20},
+                      {100, 100},
+                      1080,
+                      1920,
+                      {960, 1800, 100, 100}},
+        PlacementCase{
+            "TopRightHalf", {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {100, 100}, 540, 960, {480, 900, 50, 50}},
+        PlacementCase{"TopRightLandscape",
+                      {1, 1},
+                      {1, 1},
+                      {1, 1},
+                      {-20, -20},
+                      {100, 100},
+                      1920,
+                      1080,
+                      {1800, 960, 100, 100}},
+        PlacementCase{"StretchInsetFull",
+                      {0, 0},
+                      {1, 1},
+                      {.5f, .5f},
+                      {0, 0},
+                      {-40, -40},
+                      1080,
+                      1920,
+                      {20, 20, 1040, 1880}},
+        PlacementCase{
+            "StretchInsetHalf", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-40, -40}, 540, 960, {10, 10, 520, 940}},
+        PlacementCase{
+            "BottomBandFull", {0, 0}, {1, 0}, {.5f, 0}, {0, 30}, {-100, 150}, 1080, 1920, {50, 30, 980, 150}},
+        PlacementCase{
+            "BottomBandHalf", {0, 0}, {1, 0}, {.5f, 0}, {0, 30}, {-100, 150}, 540, 960, {25, 15, 490, 75}},
+        PlacementCase{"PivotCornerFull",
+                      {.5f, .5f},
+                      {.5f, .5f},
+                      {0, 0},
+                      {10, -10},
+                      {300, 200},
+                      1080,
+                      1920,
+                      {550, 950, 300, 200}},
+        PlacementCase{"PivotCornerHalf",
+                      {.5f, .5f},
+                      {.5f, .5f},
+                      {0, 0},
+                      {10, -10},
+                      {300, 200},
+                      540,
+                      960,
+                      {275, 475, 150, 100}}),
+    [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+
+struct ScaleCase {
+    const char* name;
+    float width, height, heightWeight, expected;
+};
+
+// Test names and failure messages show the case by its name.
+void PrintTo(const ScaleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CanvasScaleTest : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(CanvasScaleTest, BlendsTheWidthAndHeightRatios) {
+    engine::UiCanvas canvas;
+    canvas.SetHeightWeight(GetParam().heightWeight);
+    EXPECT_NEAR(canvas.ScaleFactor(GetParam().width, GetParam().height), GetParam().expected, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CanvasScaleTest,
+    ::testing::Values(ScaleCase{"Reference", 1080, 1920, 0.5f, 1.0f},
+                      ScaleCase{"HalfPhone", 540, 960, 0.5f, 0.5f},
+                      ScaleCase{"LandscapeByWidth", 1920, 1080, 0.0f, 1920.0f / 1080.0f},
+                      ScaleCase{"LandscapeByHeight", 1920, 1080, 1.0f, 1080.0f / 1920.0f},
+                      ScaleCase{"LandscapeBlend", 1920, 1080, 0.5f, 1.0f},
+                      ScaleCase{"TallPhoneByWidth", 720, 1600, 0.0f, 720.0f / 1080.0f}),
+    [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
+
+class UiLayoutTest : public ui_test::UiFixture {};
+
+TEST_F(UiLayoutTest, ChildrenSitInTheirParentAndGrowWithItsScale) {
+    SceneObject* root = Build(R"({
+        "name": "Canvas", "components": [ {"type": "UiCanvas"} ],
+        "children": [
+            { "name": "Panel", "scale": [2, 2, 1],
+              "components": [ {"type": "UiRect", "Anchor": [0.5, 0.5], "Size": [200, 100], "Position": [100, 0]} ],
+              "children": [
+                { "name": "Corner", "components": [ {"type": "UiRect", "Anchor": [1, 1], "Pivot": [1, 1],
+                                                      "Position": [-10, -10], "Size": [20, 20]} ] } ] } ] })");
+    ASSERT_NE(root, nullptr);
+    const auto& layout = World().GetService<engine::UiSystem>().Layout(540, 960);
+    // The panel is 100 x 50 screen pixels before its own scale doubles it about its centre at
+    // (270 + 50, 480).
+    const engine::UiElement* panel = layout.Find(root->FindChild("Panel"));
+    ASSERT_NE(panel, nullptr);
+    ExpectRect(panel->rect, {220, 430, 200, 100});
+    // Inside the doubled panel, reference pixels are one screen pixel each.
+    const engine::UiElement* corner = layout.Find(root->FindChild("Panel/Corner"));
+    ASSERT_NE(corner, nullptr);
+    ExpectRect(corner->rect, {390, 500, 20, 20});
+}
+
+TEST_F(UiLayoutTest, HiddenElementsAndTheirChildrenAreNotLaidOut) {
+    SceneObject* root = Build(R"({
+        "name": "Canvas", "components": [ {"type": "UiCanvas"} ],
+        "children": [
+            { "name": "Shown", "components": [ {"type": "UiRect"} ] },
+            { "name": "Hidden", "active": false, "components": [ {"type": "UiRect"} ],
+              "children": [ { "name": "Inner", "components": [ {"type": "UiRect"} ] } ] } ] })");
+    const auto& layout = World().GetService<engine::UiSystem>().Layout(540, 960);
+    EXPECT_NE(layout.Find(root->FindChild("Shown")), nullptr);
+    EXPECT_EQ(layout.Find(root->FindChild("Hidden")), nullptr);
+    EXPECT_EQ(layout.Find(root->FindChild("Hidden/Inner")), nullptr);
+    root->FindChild("Hidden")->SetActive(true);
+    EXPECT_NE(World().GetService<engine::UiSystem>().Layout(540, 960).Find(root->FindChild("Hidden/Inner")),
+              nullptr);
+}
+
+TEST_F(UiLayoutTest, ElementsComeInHierarchyOrderAndHigherCanvasesLast) {
+    engine::Resources::AddTemplateText("Test/Top", R"({
+        "name": "Top", "components": [ {"type": "UiCanvas", "SortOrder": 5} ],
+        "children": [ { "name": "TopChild" } ] })");
+    World().Instantiate("Test/Top");
+    SceneObject* root = Build(R"({
+        "name": "Bottom", "components": [ {"type": "UiCanvas"} ],
+        "children": [ { "name": "A", "children": [ { "name": "A1" } ] }, { "name": "B" } ] })");
+    ASSERT_NE(root, nullptr);
+    std::vector<std::string> names;
+    for (const auto& element : World().GetService<engine::UiSystem>().Layout(540, 960).Elements())
+        names.push_back(element.object->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Bottom", "A", "A1", "B", "Top", "TopChild"}));
+}
+
+TEST_F(UiLayoutTest, GridPlacesCellsRowByRowAndFitsItsHeight) {
+    SceneObject* root = Build(R"({
+        "name": "Canvas", "components": [ {"type": "UiCanvas"} ],
+        "children": [ { "name": "Grid",
+            "components": [ {"type": "UiRect", "AnchorMin": [0, 1], "AnchorMax": [1, 1], "Pivot": [0.5, 1], "Size": [0, 100]},
+                            {"type": "GridLayout", "CellSize": [300, 200], "Spacing": [30, 20], "FitHeight": true} ],
+            "children": [ {"name": "C0"}, {"name": "C1"}, {"name": "C2"}, {"name": "C3"},
+                          {"name": "Off", "active": false}, {"name": "C4"}, {"name": "C5"}, {"name": "C6"} ] } ] })");
+    const auto& layout = World().GetService<engine::UiSystem>().Layout(1080, 1920);
+    // 1080 pixels hold three 300-pixel cells with 30 between them; seven cells need three rows.
+    ExpectRect(layout.Find(root->FindChild("Grid"))->rect, {0, 1920 - 640, 1080, 640});
+    ExpectRect(layout.Find(root->FindChild("Grid/C0"))->rect, {0, 1720, 300, 200});
+    ExpectRect(layout.Find(root->FindChild("Grid/C2"))->rect, {660, 1720, 300, 200});
+    // The hidden child takes no cell.
+    ExpectRect(layout.Find(root->FindChild("Grid/C4"))->rect, {330, 1500, 300, 200});
+    ExpectRect(layout.Find(root->FindChild("Grid/C6"))->rect, {0, 1280, 300, 200});
+}
+
+TEST_F(UiLayoutTest, GridWithFixedColumnsKeepsThemOnAnyWidth) {
+    engine::GridLayout grid;
+    grid.SetCellSize(Vec2(100, 50));
+    grid.SetSpacing(Vec2(10, 10));
+    grid.SetColumns(2);
+    const ScreenRect area{0, 0, 1000, 500};
+    EXPECT_EQ(grid.ColumnsFor(area.width, Vec2(1.0f)), 2);
+    ExpectRect(grid.CellRect(3, area, Vec2(0.5f)), {55, 500 - 30 - 25, 50, 25});
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+// Input fields, toggles, gauges and scroll areas driven by the primary pointer and the keyboard.
+
+#include "UiFixture.h"
+#include "engine/ui/ButtonWidget.h"
+#include "engine/ui/GaugeWidget.h"
+#include "engine/ui/ImageWidget.h"
+#include "engine/ui/InputFieldWidget.h"
+#include "engine/ui/ScrollArea.h"
+#include "engine/ui/ToggleWidget.h"
+#include "engine/ui/UiSystem.h"
+
+using engine::InputFieldWidget;
+using engine::KeyboardInput;
+using engine::SceneObject;
+using engine::ToggleWidget;
+using engine::Vec2;
+
+namespace {
+
+// 540 x 960: the field spans x 120..420, y 690..750; the toggle x 240..300, y 450..510; the gauge
+// sits around y 240; nothing is at kNowhere.
+constexpr const char* kScreen = R"({
+    "name": "Canvas", "components": [ {"type": "UiCanvas"} ],
+    "children": [
+        { "name": "Field", "components": [ {"type": "UiRect", "Anchor": [0.5, 0.75], "Size": [600, 120]},
+                                           {"type": "ImageWidget"},
+                                           {"type": "InputFieldWidget", "Placeholder": "Name", "MaxLength": 8} ] },
+        { "name": "Toggle", "components": [ {"type": "UiRect", "Anchor": [0.5, 0.5], "Size": [120, 120]},
+                                            {"type": "ImageWidget", "Picture": "Framework/Graphics/vibe_off"},
+                                            {"type": "ToggleWidget", "OnPicture": "Framework/Graphics/vibe_on",
+                                             "OffPicture": "Framework/Graphics/vibe_off"} ],
+          "children": [ { "name": "Checkmark", "components": [ {"type": "ImageWidget"} ] } ] },
+        { "name": "Gauge", "components": [ {"type": "UiRect", "Anchor": [0.5, 0.25], "Size": [800, 60]},
+                                           {"type": "GaugeWidget", "MaxValue": 120, "Value": 60} ],
+          "children": [ { "name": "Fill", "components": [ {"type": "ImageWidget"} ] } ] } ] })";
+
+const Vec2 kOnField(200, 720);
+const Vec2 kOnToggle(270, 480);
+const Vec2 kNowhere(270, 100);
+
+class UiWidgetTest : public ui_test::UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        root_ = Build(kScreen);
+        field_ = root_->FindChild("Field")->Get<InputFieldWidget>();
+        toggle_ = root_->FindChild("Toggle")->Get<ToggleWidget>();
+        field_->AddEndEditHandler([this](const std::string& text) { ended_.push_back(text); });
+        field_->AddChangeHandler([this](const std::string&) { ++changes_; });
+        toggle_->AddChangeHandler([this](bool on) { flips_.push_back(on); });
+    }
+    void Type(const std::string& text) {
+        KeyboardInput::ReportText(text);
+        Play(1);
+    }
+    void Key(KeyboardInput::Key key) {
+        KeyboardInput::ReportKey(key);
+        Play(1);
+    }
+    bool CheckmarkShown() const {
+        return root_->FindChild("Toggle/Checkmark")->Get<engine::ImageWidget>()->Enabled();
+    }
+
+    SceneObject* root_ = nullptr;
+    InputFieldWidget* field_ = nullptr;
+    ToggleWidget* toggle_ = nullptr;
+    std::vector<std::string> ended_;
+    int changes_ = 0;
+    std::vector<bool> flips_;
+};
+
+TEST_F(UiWidgetTest, ATappedFieldTakesTypedTextUpToItsLengthAndEndsOnEnter) {
+    Type("lost");
+    ASSERT_FALSE(field_->IsEditing());
+    Tap(kOnField);
+    ASSERT_TRUE(field_->IsEditing());
+    EXPECT_EQ(World().GetService<engine::UiSystem>().EditingField(), field_);
+    Type("Ab");
+    Type("こんにちは世界");
+    EXPECT_EQ(field_->Text(), "Abこんにちは世") << "eight characters at most, and nothing typed before";
+    EXPECT_EQ(changes_, 2);
+    Key(KeyboardInput::Key::Backspace);
+    EXPECT_EQ(field_->Text(), "Abこんにちは") << "backspace removes one whole character";
+    EXPECT_TRUE(ended_.empty());
+    Key(KeyboardInput::Key::Enter);
+    EXPECT_FALSE(field_->IsEditing());
+    EXPECT_EQ(ended_, (std::vector<std::string>{"Abこんにちは"}));
+    Type("x");
+    EXPECT_EQ(field_->Text(), "Abこんにちは") << "typing after the end goes nowhere";
+}
+
+TEST_F(UiWidgetTest, APressElsewhereEndsEditingOnce) {
+    Tap(kOnField);
+    Type("Kai");
+    Tap(kNowhere);
+    EXPECT_FALSE(field_->IsEditing());
+    EXPECT_EQ(ended_, (std::vector<std::string>{"Kai"}));
+    Tap(kNowhere);
+    EXPECT_EQ(ended_.size(), 1u);
+}
+
+TEST_F(UiWidgetTest, TappingTheFieldAgainKeepsEditing) {
+    Tap(kOnField);
+    Tap(kOnField);
+    Type("ok");
+    EXPECT_TRUE(field_->IsEditing());
+    EXPECT_EQ(field_->Text(), "ok");
+    EXPECT_TRUE(ended_.empty());
+}
+
+TEST_F(UiWidgetTest, SetTextTellsNoHandlerAndKeepsTheFieldsRules) {
+    field_->SetText("line\nbreak and more");
+    EXPECT_EQ(field_->Text(), "linebrea");
+    EXPECT_EQ(changes_, 0);
+    EXPECT_TRUE(ended_.empty());
+}
+
+TEST_F(UiWidgetTest, AFieldThatIsNotInteractableDoesNotEdit) {
+    field_->SetInteractable(false);
+    Tap(kOnField);
+    Type("no");
+    EXPECT_FALSE(field_->IsEditing());
+    EXPECT_EQ(field_->Text(), "");
+}
+
+TEST_F(UiWidgetTest, HidingTheFieldEndsItsEditing) {
+    Tap(kOnField);
+    Type("bye");
+    root_->FindChild("Field")->SetActive(false);
+    EXPECT_EQ(ended_, (std::vector<std::string>{"bye"}));
+}
+
+TEST_F(UiWidgetTest, ATapFlipsTheToggleShowsItsStateAndTellsTheHandlers) {
+    EXPECT_FALSE(toggle_->IsOn());
+    EXPECT_FALSE(CheckmarkShown());
+    Tap(kOnToggle);
+    EXPECT_TRUE(toggle_->IsOn());
+    EXPECT_TRUE(CheckmarkShown());
+    EXPECT_EQ(root_->FindChild("Toggle")->Get<engine::ImageWidget>()->Picture(),
+              "Framework/Graphics/vibe_on");
+    Tap(kOnToggle);
+    EXPECT_FALSE(toggle_->IsOn());
+    EXPECT_FALSE(CheckmarkShown());
+    EXPECT_EQ(root_->FindChild("Toggle")->Get<engine::ImageWidget>()->Picture(),
+              "Framework/Graphics/vibe_off");
+    EXPECT_EQ(flips_, (std::vector<bool>{true, false}));
+}
+
+TEST_F(UiWidgetTest, AToggleReleasedOutsideOrSetQuietlyTellsNoHandler) {
+    Down(kOnToggle);
+    Up(kNowhere);
+    EXPECT_FALSE(toggle_->IsOn());
+    toggle_->SetIsOnWithoutNotify(true);
+    EXPECT_TRUE(CheckmarkShown());
+    toggle_->SetIsOn(true);
+    EXPECT_TRUE(flips_.empty());
+    toggle_->SetIsOn(false);
+    EXPECT_EQ(flips_, (std::vector<bool>{false}));
+}
+
+TEST_F(UiWidgetTest, TheGaugeFillFollowsItsValue) {
+    auto* gauge = root_->FindChild("Gauge")->Get<engine::GaugeWidget>();
+    auto* fill = root_->FindChild("Gauge/Fill")->Get<engine::ImageWidget>();
+    EXPECT_FLOAT_EQ(fill->FillAmount(), 0.5f) << "the template's value shows from the start";
+    gauge->SetValue(30);
+    EXPECT_FLOAT_EQ(fill->FillAmount(), 0.25f);
+    gauge->SetValue(500);
+    EXPECT_FLOAT_EQ(fill->FillAmount(), 1.0f);
+    gauge->SetMaxValue(240);
+    EXPECT_FLOAT_EQ(fill->FillAmount(), 0.5f);
+}
+
+// A 200 x 200 pixel window (x 170..370, y 380..580) onto a column of ten 50-pixel buttons.
+class ScrollAreaTest : public ui_test::UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        std::string items;
+        for (int i = 0; i < 10; ++i) {
+            items += std::string(i ? "," : "") + R"({"name": "Item)" + std::to_string(i) +
+                     R"(", "components": [ {"type": "ImageWidget"}, {"type": "ButtonWidget"} ]})";
+        }
+        root_ = Build(R"({
+            "name": "Canvas", "components": [ {"type": "UiCanvas"} ],
+            "children": [ { "name": "List",
+                "components": [ {"type": "UiRect", "Anchor": [0.5, 0.5], "Size": [400, 400]}, {"type": "ScrollArea"} ],
+                "children": [ { "name": "Content",
+                    "components": [ {"type": "UiRect", "AnchorMin": [0, 1], "AnchorMax": [1, 1], "Pivot": [0.5, 1], "Size": [0, 0]},
+                                    {"type": "GridLayout", "CellSize": [400, 100], "Columns": 1, "FitHeight": true} ],
+                    "children": [ )" +
+                      items + R"( ] } ] } ] })");
+        for (int i = 0; i < 10; ++i) {
+            root_->FindChild("List/Content/Item" + std::to_string(i))
+                ->Get<engine::ButtonWidget>()
+                ->AddPointerUpHandler([this, i] { presses_.push_back(i); });
+        }
+        area_ = root_->FindChild("List")->Get<engine::ScrollArea>();
+    }
+    // Item i's centre before any scrolling is at y 555 - 50 i.
+    static Vec2 ItemCentre(int i, float scrolledPixels = 0) {
+        return Vec2(270, 555 - 50 * i + scrolledPixels);
+    }
+    void DragBy(Vec2 from, float dy, int steps) {
+        Down(from);
+        for (int s = 1; s <= steps; ++s)
+            Drag(from + Vec2(0, dy * s / steps));
+        Up(from + Vec2(0, dy));
+    }
+
+    SceneObject* root_ = nullptr;
+    engine::ScrollArea* area_ = nullptr;
+    std::vector<int> presses_;
+};
+
+TEST_F(ScrollAreaTest, ATapPressesAVisibleItemButNotOneClippedAway) {
+    Tap(ItemCentre(0));
+    Tap(ItemCentre(5));  // below the window
+    EXPECT_EQ(presses_, (std::vector<int>{0}));
+    EXPECT_FALSE(World().GetService<engine::UiSystem>().IsOverElement(ItemCentre(5)));
+}
+
+TEST_F(ScrollAreaTest, ADragScrollsInsteadOfPressingAndStopsAtTheEnd) {
+    DragBy(ItemCentre(2), 100, 4);
+    EXPECT_TRUE(presses_.empty()) << "a drag that starts on an item does not press it";
+    EXPECT_NEAR(area_->Offset().y, 200, 0.01f);
+    EXPECT_NEAR(area_->Range().y, 600, 0.01f);
+    Tap(ItemCentre(5, 100));
+    EXPECT_EQ(presses_, (std::vector<int>{5})) << "scrolled into view, it takes taps";
+    DragBy(ItemCentre(4, 100), 150, 3);
+    DragBy(ItemCentre(4, 100), 150, 3);
+    EXPECT_NEAR(area_->Offset().y, 600, 0.01f);
+    DragBy(ItemCentre(1), -500, 5);
+    EXPECT_NEAR(area_->Offset().y, 0, 0.01f);
+}
+
+TEST_F(ScrollAreaTest, ASmallWobbleIsStillATap) {
+    Down(ItemCentre(1));
+    Drag(ItemCentre(1) + Vec2(3, 4));
+    Up(ItemCentre(1) + Vec2(3, 4));
+    EXPECT_EQ(presses_, (std::vector<int>{1}));
+    EXPECT_NEAR(area_->Offset().y, 0, 0.01f);
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+#!/usr/bin/env python3
+"""Writes the race stages resources/Stage/Stage1.json ... Stage5.json.
+
+Every stage is a city laid out on a grid, flown along +z from the start marker to the goal line:
+
+  - lanes of buildings run along z at x = 0, +-LANE_SPACING, ...; between two lanes lies a street
+    that is clear at every height, so a glider flying straight down a street meets nothing;
+  - buildings stand in rows across the course, ROW_SPACING apart, with a gap between two rows; a few
+    carry a rooftop tank, and the lanes nearest the start marker hold towers taller than the start
+    height, so a player who flies straight ahead has to dodge;
+  - the first START_CLEAR and the last GOAL_CLEAR units of the course are open ground;
+  - the two checkpoint courses ("CheckPoint0", "CheckPoint1") run down the streets and change street
+    only inside a gap between two rows, where the crossing line is clear of both rows;
+  - spawn points stand on streets of the start line, so every computer pilot starts in the open;
+  - the goal line is a wall-like trigger volume across the whole city at the goal's z.
+
+The layouts are drawn from a fixed seed per stage, so running the script again writes the same files.
+Models under resources/Models/ are added as children where their template files exist.
+
+Run: python3 tools/make_stages.py
+"""
+import json
+import pathlib
+import random
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent / "resources"
+STAGE_DIR = ROOT / "Stage"
+
+LANE_SPACING = 100      # between the centre lines of two building lanes
+ROW_SPACING = 150       # between the centre lines of two building rows
+ROW_DEPTH_MAX = 50      # a building's extent along z, at most
+LANE_WIDTH_MAX = 60     # a building's extent along x, at most (streets stay 40 wide)
+START_CLEAR = 250       # open ground after the start line
+GOAL_CLEAR = 300        # open ground before the goal line
+PLAYER_START = (0, 220, 0)
+GOAL_HEIGHT = 150       # centre height of the goal line's volume
+GOAL_SIZE = (1000, 400, 6)
+ROUTE_START_HEIGHT = 212
+GAP_CROSS = 40          # a street change runs from this far before a gap's centre to as far after it
+
+# Pilot kinds as the race controller numbers them.
+LOSER, NORMAL, RIVAL = 0, 1, 2
+
+STAGES = [
+    # Stage 1: the full field, all three kinds of pilot on both checkpoint courses.
+    dict(number=1, seed=101, length=2400, half_lanes=3, fill=0.8, towers=0.55, height=(40, 200),
+         sky=dict(ZenithColor=[0.18, 0.42, 0.85, 1], HorizonColor=[0.72, 0.84, 0.96, 1], CloudCover=0.35),
+         rivals=[(RIVAL, 0, -50), (NORMAL, 0, 50), (LOSER, 0, -150), (NORMAL, 1, 150), (RIVAL, 0, -250)],
+         courses={0: [-50, -150, -150, -50, 50, 50, -50], 1: [150, 50, 50, 150, 250, 150, 50]}),
+    # Stage 2: a short hop with three pilots.
+    dict(number=2, seed=202, length=2000, half_lanes=2, fill=0.7, towers=0.45, height=(30, 170),
+         sky=dict(ZenithColor=[0.3, 0.45, 0.8, 1], HorizonColor=[0.98, 0.8, 0.6, 1], CloudCover=0.25),
+         rivals=[(NORMAL, 1, 50), (LOSER, 0, -50), (RIVAL, 0, 150)],
+         courses={0: [-50, 50, 50, -50], 1: [50, 150, 150, 50, -50]}),
+    # Stage 3: a long run through tall blocks with four pilots.
+    dict(number=3, seed=303, length=2800, half_lanes=3, fill=0.9, towers=0.6, height=(60, 210),
+         sky=dict(ZenithColor=[0.15, 0.38, 0.8, 1], HorizonColor=[0.8, 0.88, 0.95, 1], CloudCover=0.55),
+         rivals=[(LOSER, 0, 150), (RIVAL, 0, -50), (NORMAL, 0, -150), (NORMAL, 1, 50)],
+         courses={0: [-150, -150, -50, -50, -150, -50, -50], 1: [50, 150, 150, 50, 50, 150, 50]}),
+    # Stage 4: the shortest race, a sparse town and two pilots.
+    dict(number=4, seed=404, length=1900, half_lanes=2, fill=0.55, towers=0.4, height=(30, 150),
+         sky=dict(ZenithColor=[0.22, 0.2, 0.5, 1], HorizonColor=[0.98, 0.58, 0.38, 1], CloudCover=0.3),
+         rivals=[(RIVAL, 0, 50), (NORMAL, 1, -50)],
+         courses={0: [-50, 50, -50], 1: [-50, -150, -50, 50]}),
+    # Stage 5: the longest race, a dense downtown and the full field.
+    dict(number=5, seed=505, length=3300, half_lanes=3, fill=0.95, towers=0.65, height=(80, 215),
+         sky=dict(ZenithColor=[0.35, 0.42, 0.55, 1], HorizonColor=[0.7, 0.74, 0.78, 1], CloudCover=0.8),
+         rivals=[(NORMAL, 1, 50), (RIVAL, 0, -50), (NORMAL, 0, -150), (LOSER, 0, 250), (RIVAL, 0, 150)],
+         courses={0: [-150, -50, -50, 50, 50, -50, -150, -50], 1: [50, 150, 250, 150, 150, 50, 150, 50]}),
+]
+
+# Model templates made for the city; each is used only when its file exists. A model stands on its
+# origin; its extent (x, height, z) is what gets scaled to the volume it dresses.
+MODEL_BUILDING_TALL = "Models/BuildingTall"
+MODEL_BUILDING_WIDE = "Models/BuildingWide"
+MODEL_TOWER = "Models/Tower"
+MODEL_TANK = "Models/Block"
+MODEL_GROUND = "Models/GroundTile"
+MODEL_GOAL_ARCH = "Models/GoalArch"
+MODEL_TREES = ["Models/Tree", "Models/PineTree"]
+MODEL_EXTENT = {
+    MODEL_BUILDING_TALL: (8, 26, 8),
+    MODEL_BUILDING_WIDE: (16, 10.6, 10),
+    MODEL_TOWER: (7.4, 22.5, 7.4),
+    MODEL_TANK: (4.2, 4.3, 4.2),
+}
+GROUND_TILE_SIZE = 200
+GOAL_ARCH_SCALE = 14
+TREE_SCALE = 3
+LOW_BUILDING = 90  # lower buildings wear the wide model, higher ones the tall one
+
+
+def model_exists(path):
+    return (ROOT / (path + ".json")).is_file()
+
+
+def model_child(path, size):
+    """The model at `path` scaled to a box volume of `size` centred on its owner, or None when the
+    model does not exist yet."""
+    if not model_exists(path):
+        return None
+    extent = MODEL_EXTENT[path]
+    scale = [round(size[i] / extent[i], 3) for i in range(3)]
+    return {"template": path, "name": "Model", "position": [0, round(-size[1] / 2, 2), 0], "scale": scale}
+
+
+def box(name, position, size, tag=None, model=None):
+    node = {"name": name}
+    if tag:
+        node["tag"] = tag
+    node["position"] = [round(v, 1) for v in position]
+    node["components"] = [{"type": "BoxVolume", "Size": [round(v, 1) for v in size]}]
+    if model:
+        node["children"] = [model]
+    return node
+
+
+def rows_of(length):
+    """Centre z of every row of buildings between the two open areas."""
+    rows = []
+    z = START_CLEAR + ROW_DEPTH_MAX / 2
+    while z + ROW_DEPTH_MAX / 2 < length - GOAL_CLEAR:
+        rows.append(z)
+        z += ROW_SPACING
+    return rows
+
+
+def city(stage, rng):
+    rows = rows_of(stage["length"])
+    lanes = [k * LANE_SPACING for k in range(-stage["half_lanes"], stage["half_lanes"] + 1)]
+    low, high = stage["height"]
+    buildings = []
+    for r, z in enumerate(rows):
+        for x in lanes:
+            if rng.random() > stage["fill"]:
+                continue  # an empty lot
+            width = rng.uniform(40, LANE_WIDTH_MAX)
+            depth = rng.uniform(36, ROW_DEPTH_MAX)
+            tower = abs(x) <= LANE_SPACING and rng.random() < stage["towers"]
+            height = rng.uniform(PLAYER_START[1] + 25, PLAYER_START[1] + 100) if tower else rng.uniform(low, high)
+            name = f"{'Tower' if tower else 'Building'}_{r:02d}_{int(x):+04d}"
+            if tower:
+                look = MODEL_TOWER
+            else:
+                look = MODEL_BUILDING_WIDE if height < LOW_BUILDING else MODEL_BUILDING_TALL
+            model = model_child(look, (width, height, depth))
+            node = box(name, (x, height / 2, z), (width, height, depth), "Obstacle", model)
+            buildings.append(node)
+            if not tower and rng.random() < 0.2:
+                tank = (min(12, width / 3), 10, min(12, depth / 3))
+                buildings.append(box(f"RoofTank_{r:02d}_{int(x):+04d}", (x, height + tank[1] / 2, z), tank,
+                                     "Obstacle", model_child(MODEL_TANK, tank)))
+    return {"name": "City", "children": buildings}
+
+
+def trees(stage, rng):
+    """Trees on the open ground at the start and before the goal: scenery without volumes."""
+    looks = [path for path in MODEL_TREES if model_exists(path)]
+    if not looks:
+        return None
+    length = stage["length"]
+    edge = (stage["half_lanes"] + 1) * LANE_SPACING
+    children = []
+    for area, (z0, z1) in enumerate([(-150, START_CLEAR - 30), (length - GOAL_CLEAR + 30, length + 200)]):
+        z = z0
+        while z < z1:
+            for side in (-1, 1):
+                x = side * (edge + rng.uniform(-20, 40))
+                children.append({"template": rng.choice(looks), "name": f"Tree_{len(children):03d}",
+                                 "position": [round(x, 1), 0, round(z + rng.uniform(-10, 10), 1)],
+                                 "scale": [TREE_SCALE] * 3})
+            z += 45
+    return {"name": "Scenery", "children": children}
+
+
+def route(stage, course, streets):
+    """Route markers down the streets; a change of street happens inside a gap between two rows."""
+    rows = rows_of(stage["length"])
+    gaps = [z + ROW_SPACING / 2 for z in rows[:-1]]
+    length = stage["length"]
+
+    def height(z):
+        return ROUTE_START_HEIGHT + (GOAL_HEIGHT - ROUTE_START_HEIGHT) * z / length
+
+    markers = [(streets[0], START_CLEAR / 2)]
+    # Spread the street changes evenly over the gaps.
+    changes = len(streets) - 1
+    for i in range(1, len(streets)):
+        gap = gaps[min(len(gaps) - 1, round(i * (len(gaps) - 1) / max(1, changes)))]
+        before, after = streets[i - 1], streets[i]
+        markers.append((before, gap - GAP_CROSS))
+        markers.append((after, gap + GAP_CROSS))
+    markers.append((streets[-1], length - GOAL_CLEAR + 40))
+    tag = f"CheckPoint{course}"
+    children = []
+    for n, (x, z) in enumerate(markers):
+        children.append({"name": f"{tag}_{n:02d}", "tag": tag, "position": [x, round(height(z), 1), round(z, 1)]})
+    return {"name": f"Route{course}", "children": children}
+
+
+def stage_node(stage):
+    rng = random.Random(stage["seed"])
+    number = stage["number"]
+    length = stage["length"]
+    rivals = stage["rivals"]
+    controller = {
+        "type": "StageControllerScript",
+        "EnemyNum": len(rivals),
+        "NPC_AutoType": [kind for kind, _, _ in rivals],
+        "NPC_AutoTypeNormalCheckPointCourse": [course for _, course, _ in rivals],
+        "NPCSpeed": [50 for _ in rivals],
+        "EntryCoin": 10,
+        "SkyboxIsRotation": True,
+        "MaterialSkybox": {"ref": "Sky"},
+    }
+    children = [{"name": "Sky", "components": [dict({"type": "SkyDome"}, **stage["sky"])]}]
+    children.append({"name": "PlayerPos", "tag": "PlayerPos", "position": list(PLAYER_START)})
+    for i, (_, _, x) in enumerate(rivals):
+        height = PLAYER_START[1] - 10 - 8 * i
+        children.append({"name": f"NPCPos{i}", "active": False, "position": [x, height, 0]})
+    goal_col = {
+        "name": "GoalCol", "tag": "Goal", "position": [0, GOAL_HEIGHT, 0],
+        "components": [
+            {"type": "BoxVolume", "Trigger": True, "Size": list(GOAL_SIZE)},
+            {"type": "GoalScript", "ResultPrefab": "Result/ResultPanel",
+             "TxtPlayerRankingPrefab": "Result/PlayerRanking"},
+        ],
+    }
+    goal = {"name": "Goal", "position": [0, 0, length], "children": [goal_col]}
+    if model_exists(MODEL_GOAL_ARCH):
+        goal["children"].append({"template": MODEL_GOAL_ARCH, "name": "Arch", "position": [0, GOAL_HEIGHT, 0],
+                                 "scale": [GOAL_ARCH_SCALE] * 3})
+    children.append(goal)
+    ground_size = (2 * (stage["half_lanes"] + 2) * LANE_SPACING + 400, 20, length + 800)
+    ground = box("Ground", (0, -10, length / 2), ground_size)
+    if model_exists(MODEL_GROUND):
+        ground["children"] = [{"template": MODEL_GROUND, "name": "Model", "position": [0, 10, 0],
+                               "scale": [round(ground_size[0] / GROUND_TILE_SIZE, 3), 1,
+                                         round(ground_size[2] / GROUND_TILE_SIZE, 3)]}]
+    children.append(ground)
+    scenery = trees(stage, random.Random(stage["seed"] + 1))  # its own draws: the city stays as it is
+    if scenery:
+        children.append(scenery)
+    children.append(city(stage, rng))
+    for course, streets in sorted(stage["courses"].items()):
+        children.append(route(stage, course, streets))
+    children.append({"template": f"Stage/Pickups{number}"})
+    return {"name": f"Stage{number}", "tag": "Stage", "components": [controller], "children": children}
+
+
+SHORT_LINE = 90
+
+
+def dumps(value, indent=0):
+    """JSON with one object member or list entry per line; short objects and lists of numbers stay
+    on one line."""
+    pad = "  " * indent
+    if isinstance(value, dict):
+        if not value:
+            return "{}"
+        items = [f'{pad}  {json.dumps(k)}: {dumps(v, indent + 1)}' for k, v in value.items()]
+        if sum(len(item.strip()) for item in items) < SHORT_LINE and all("\n" not in item for item in items):
+            return "{ " + ", ".join(item.strip() for item in items) + " }"
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    if isinstance(value, list):
+        if all(isinstance(v, (int, float, bool)) for v in value):
+            return "[" + ", ".join(json.dumps(v) for v in value) + "]"
+        items = [f"{pad}  {dumps(v, indent + 1)}" for v in value]
+        return "[\n" + ",\n".join(items) + "\n" + pad + "]"
+    return json.dumps(value)
+
+
+def main():
+    STAGE_DIR.mkdir(parents=True, exist_ok=True)
+    for stage in STAGES:
+        path = STAGE_DIR / f"Stage{stage['number']}.json"
+        path.write_text(dumps(stage_node(stage)) + "\n")
+        print(f"wrote {path.relative_to(ROOT.parent)}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,283 @@
+#include "PictureRecipes.h"
+
+#include <stb_perlin.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace picturegen {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+const Rgba kWhite{1, 1, 1, 1};
+const Rgba kShadow{0.05f, 0.08f, 0.2f, 0.28f};
+const Rgba kInk = Hex("#243b6b");
+
+// A shape turned by `degrees` about (cx, cy).
+Distance Rotate(Distance s, float cx, float cy, float degrees) {
+    const float c = std::cos(-degrees * kPi / 180.0f), n = std::sin(-degrees * kPi / 180.0f);
+    return [=](float x, float y) {
+        const float dx = x - cx, dy = y - cy;
+        return s(cx + dx * c - dy * n, cy + dx * n + dy * c);
+    };
+}
+
+// A band `width` wide along a circle.
+Distance Ring(float cx, float cy, float radius, float width) {
+    Distance circle = shape::Circle(cx, cy, radius);
+    return [circle, width](float x, float y) { return std::fabs(circle(x, y)) - width * 0.5f; };
+}
+
+// A soft shadow below a shape, then the shape itself with a gradient and a shine on its upper half.
+void Glossy(Canvas& canvas, const Distance& s, float top, float bottom, const Rgba& light, const Rgba& dark,
+            float shadowDrop) {
+    if (shadowDrop > 0)
+        canvas.Fill(shape::Shift(shape::Grow(s, 1.0f), 0, shadowDrop), kShadow, shadowDrop * 1.5f);
+    canvas.Fill(s, paint::Vertical(top, bottom, light, dark));
+    const float middle = top + (bottom - top) * 0.45f;
+    Distance upper = shape::Intersect(shape::Grow(s, -3.0f), [middle](float, float y) { return y - middle; });
+    canvas.Fill(upper, paint::Vertical(top, middle, WithAlpha(kWhite, 0.45f), WithAlpha(kWhite, 0.05f)));
+}
+
+}  // namespace
+
+void PictureRecipes::OutlinedText(Canvas& canvas, const std::string& label, float cx, float cy, float height,
+                                  const Paint& fill, const Rgba& inner, const Rgba& outer, float innerWidth,
+                                  float outerWidth) {
+    const float reach = innerWidth + outerWidth + 8.0f;
+    Distance glyphs = text_.Text(label, cx, cy, height, reach);
+    canvas.Fill(shape::Shift(shape::Grow(glyphs, innerWidth + outerWidth), 0, height * 0.04f), kShadow, 6.0f);
+    canvas.Fill(shape::Grow(glyphs, innerWidth + outerWidth), outer);
+    canvas.Fill(shape::Grow(glyphs, innerWidth), inner);
+    canvas.Fill(glyphs, fill);
+}
+
+Canvas PictureRecipes::Star(bool earned) {
+    Canvas canvas(128, 128);
+    Distance star = shape::Grow(shape::Star(64, 68, 5, 50, 22), 5.0f);
+    const Rgba rim = earned ? Hex("#d9770b") : Hex("#8d94a0");
+    canvas.Fill(shape::Shift(shape::Grow(star, 5), 0, 4), kShadow, 5.0f);
+    canvas.Fill(shape::Grow(star, 5), rim);
+    if (earned) {
+        Glossy(canvas, star, 12, 118, Hex("#fff48a"), Hex("#ffb000"), 0);
+        canvas.Fill(shape::Circle(46, 46, 7), WithAlpha(kWhite, 0.85f), 2.0f);
+    } else {
+        canvas.Fill(star, paint::Vertical(12, 118, Hex("#eef0f4"), Hex("#b9bfc9")));
+    }
+    return canvas;
+}
+
+Canvas PictureRecipes::Vibration(bool on) {
+    Canvas canvas(128, 128);
+    Distance disc = shape::Circle(64, 64, 56);
+    canvas.Fill(shape::Shift(shape::Grow(disc, 4), 0, 3), kShadow, 4.0f);
+    canvas.Fill(shape::Grow(disc, 5), kWhite);
+    if (on) {
+        Glossy(canvas, disc, 8, 120, Hex("#7be38b"), Hex("#22a559"), 0);
+    } else {
+        Glossy(canvas, disc, 8, 120, Hex("#d5d9df"), Hex("#8f96a3"), 0);
+    }
+    // The phone, tilted a little as if buzzing.
+    Distance phone = Rotate(shape::RoundedBox(64, 64, 17, 29, 6), 64, 64, on ? -12.0f : 0.0f);
+    Distance screen = Rotate(shape::RoundedBox(64, 62, 12, 20, 3), 64, 64, on ? -12.0f : 0.0f);
+    canvas.Fill(phone, kWhite);
+    canvas.Fill(screen, on ? Hex("#2f4858") : Hex("#6b7280"));
+    if (on) {
+        for (int side : {-1, 1}) {
+            for (int k = 0; k < 2; ++k) {
+                Distance arc = Ring(64, 64, 34.0f + k * 10.0f, 4.5f);
+                Distance wedge = [side](float x, float y) {
+                    const float dx = (x - 64) * side, dy = std::fabs(y - 64);
+                    return std::max(dy - dx * 0.8f, -dx + 20.0f);
+                };
+                canvas.Fill(shape::Intersect(arc, wedge), kWhite);
+            }
+        }
+    } else {
+        canvas.Fill(shape::Segment(34, 34, 94, 94, 8), kWhite);
+        canvas.Fill(shape::Segment(34, 34, 94, 94, 5), Hex("#e63946"));
+    }
+    return canvas;
+}
+
+void PictureRecipes::Coin(Canvas& canvas, float cx, float cy, float r) {
+    Distance coin = shape::Circle(cx, cy, r);
+    canvas.Fill(shape::Shift(coin, 0, r * 0.07f), kShadow, r * 0.1f);
+    canvas.Fill(shape::Grow(coin, 1), Hex("#b86e00"));
+    canvas.Fill(coin, paint::Vertical(cy - r, cy + r, Hex("#ffe875"), Hex("#f29e00")));
+    canvas.Fill(shape::Circle(cx, cy, r * 0.76f),
+                paint::Vertical(cy - r, cy + r, Hex("#f3a712"), Hex("#ffd64a")));
+    Distance star = shape::Grow(shape::Star(cx, cy + r * 0.04f, 5, r * 0.46f, r * 0.2f), r * 0.04f);
+    canvas.Fill(shape::Shift(star, 0, r * 0.05f), Hex("#c07a00", 0.8f));
+    canvas.Fill(star, paint::Vertical(cy - r * 0.5f, cy + r * 0.5f, Hex("#fffbe0"), Hex("#ffe066")));
+    canvas.Fill(shape::Circle(cx - r * 0.45f, cy - r * 0.48f, r * 0.12f), WithAlpha(kWhite, 0.8f), 2.0f);
+}
+
+Canvas PictureRecipes::RouletteCoin() {
+    Canvas canvas(128, 128);
+    Coin(canvas, 64, 62, 56);
+    return canvas;
+}
+
+Canvas PictureRecipes::CoinIcon() {
+    Canvas canvas(96, 96);
+    Coin(canvas, 48, 46, 42);
+    return canvas;
+}
+
+Canvas PictureRecipes::Countdown(const std::string& label, const Rgba& top, const Rgba& bottom, int width,
+                                 int height) {
+    Canvas canvas(width, height);
+    const float size = height * 0.86f;
+    const float cy = height * 0.5f;
+    OutlinedText(canvas, label, width * 0.5f, cy, size,
+                 paint::Vertical(cy - size * 0.4f, cy + size * 0.4f, top, bottom), kWhite, kInk,
+                 size * 0.055f, size * 0.035f);
+    return canvas;
+}
+
+Canvas PictureRecipes::RankBadge(int rank) {
+    static const char* kColors[6][2] = {{"#fff07a", "#f2a900"}, {"#f4f6fa", "#a3adbb"},
+                                        {"#ffc38f", "#c0682c"}, {"#8fd3ff", "#2e86de"},
+                                        {"#98f5b5", "#20a35a"}, {"#e2b8ff", "#8e44ad"}};
+    const int index = std::clamp(rank, 1, 6) - 1;
+    Canvas canvas(160, 160);
+    if (rank <= 3) {
+        // Ribbon tails behind a rosette.
+        for (int side : {-1, 1}) {
+            const float x = 80.0f + side * 22.0f;
+            Distance tail = shape::Polygon({x - 14, 100, x + 14, 100, x + 14 + side * 10, 154, x + side * 6,
+                                            142, x - 14 + side * 10, 154});
+            canvas.Fill(tail, side < 0 ? Hex("#e63946") : Hex("#1d6fd1"));
+        }
+        Distance rosette = shape::Grow(shape::Star(80, 74, 16, 68, 58), 2.0f);
+        canvas.Fill(shape::Shift(rosette, 0, 4), kShadow, 5.0f);
+        canvas.Fill(rosette, Hex(kColors[index][1]));
+    }
+    Distance disc = shape::Circle(80, 74, rank <= 3 ? 52.0f : 62.0f);
+    if (rank > 3)
+        canvas.Fill(shape::Shift(disc, 0, 4), kShadow, 5.0f);
+    canvas.Fill(shape::Grow(disc, 5), kWhite);
+    Glossy(canvas, disc, 14, 136, Hex(kColors[index][0]), Hex(kColors[index][1]), 0);
+    OutlinedText(canvas, std::to_string(rank), 80, 76, 86, paint::Solid(kWhite), kInk, kInk, 6, 0);
+    return canvas;
+}
+
+Canvas PictureRecipes::SkinIcon(const SkinColors& skin) {
+    Canvas canvas(128, 128);
+    Distance disc = shape::Circle(64, 64, 58);
+    canvas.Fill(shape::Shift(shape::Grow(disc, 4), 0, 3), kShadow, 4.0f);
+    canvas.Fill(shape::Grow(disc, 5), kWhite);
+    canvas.Fill(disc, paint::Vertical(6, 122, Hex("#8fd3ff"), Hex("#e8f7ff")));
+    // A small cloud.
+    canvas.Fill(shape::Union(shape::Circle(30, 92, 10),
+                             shape::Union(shape::Circle(42, 88, 13), shape::Circle(54, 94, 9))),
+                WithAlpha(kWhite, 0.9f));
+    // The canopy seen from behind: an arc of cells in the skin's colours.
+    const float cx = 64, cy = 92, radius = 50;
+    const size_t cells = std::max<size_t>(1, skin.cells.size());
+    const float half = 58.0f;
+    for (size_t i = 0; i < cells; ++i) {
+        const float deg = -half + 2 * half * (cells == 1 ? 0.5f : static_cast<float>(i) / (cells - 1));
+        const float a = deg * kPi / 180.0f;
+        if (i % 2 == 0) {
+            canvas.Fill(shape::Segment(64, 88, cx + (radius - 8) * std::sin(a),
+                                       cy - (radius - 8) * std::cos(a), 0.6f),
+                        Hex("#3d4452", 0.8f));
+        }
+    }
+    for (size_t i = 0; i < cells; ++i) {
+        const float deg = -half + 2 * half * (cells == 1 ? 0.5f : static_cast<float>(i) / (cells - 1));
+        const float a = deg * kPi / 180.0f;
+        const float x = cx + radius * std::sin(a), y = cy - radius * std::cos(a);
+        Distance cell = Rotate(shape::RoundedBox(x, y, 5.2f, 8.5f, 4.0f), x, y, deg);
+        canvas.Fill(shape::Grow(cell, 1.6f), Hex("#2b3445", 0.85f));
+        canvas.Fill(cell, skin.cells[i]);
+        canvas.Fill(Rotate(shape::RoundedBox(x, y - 3.5f, 3.2f, 2.3f, 1.8f), x, y, deg),
+                    WithAlpha(kWhite, 0.35f));
+    }
+    // The pilot.
+    canvas.Fill(shape::Grow(shape::RoundedBox(64, 100, 7, 9, 4), 1.5f), Hex("#2b3445"));
+    canvas.Fill(shape::RoundedBox(64, 100, 7, 9, 4), skin.suit);
+    canvas.Fill(shape::Circle(64, 88, 7.5f), Hex("#2b3445"));
+    canvas.Fill(shape::Circle(64, 88, 6), skin.helmet);
+    return canvas;
+}
+
+Canvas PictureRecipes::BallStock() {
+    Canvas canvas(96, 96);
+    Distance ball = shape::Circle(48, 46, 38);
+    canvas.Fill(shape::Shift(ball, 0, 4), kShadow, 5.0f);
+    canvas.Fill(shape::Grow(ball, 3), kInk);
+    canvas.Fill(ball, paint::Radial(36, 32, 60, Hex("#ff9ad5"), Hex("#8e2de2")));
+    Distance band = shape::Intersect(ball, Rotate(shape::RoundedBox(48, 46, 60, 6, 0), 48, 46, -25));
+    canvas.Fill(band, Hex("#ffe066"));
+    canvas.Fill(shape::Grow(shape::Star(48, 47, 5, 14, 6), 1.5f), kWhite);
+    canvas.Fill(shape::Circle(34, 30, 7), WithAlpha(kWhite, 0.75f), 3.0f);
+    return canvas;
+}
+
+Canvas PictureRecipes::Panel() {
+    Canvas canvas(256, 256);
+    Distance box = shape::RoundedBox(128, 126, 118, 116, 36);
+    canvas.Fill(shape::Shift(box, 0, 5), kShadow, 6.0f);
+    canvas.Fill(shape::Grow(box, 4), Hex("#d5dbe5"));
+    canvas.Fill(box, paint::Vertical(10, 242, kWhite, Hex("#eef2f8")));
+    return canvas;
+}
+
+Canvas PictureRecipes::Button() {
+    // White so the image tint gives it its colour.
+    Canvas canvas(384, 144);
+    Distance lip = shape::RoundedBox(192, 76, 184, 64, 52);
+    Distance face = shape::RoundedBox(192, 68, 184, 60, 50);
+    canvas.Fill(shape::Shift(lip, 0, 3), kShadow, 4.0f);
+    canvas.Fill(lip, Hex("#a9adb5"));
+    Glossy(canvas, face, 8, 128, kWhite, Hex("#dfe2e8"), 0);
+    return canvas;
+}
+
+Canvas PictureRecipes::Bar() {
+    Canvas canvas(256, 40);
+    canvas.Fill(shape::RoundedBox(128, 20, 126, 18, 18), paint::Vertical(2, 38, kWhite, Hex("#e6e6e6")));
+    return canvas;
+}
+
+Canvas PictureRecipes::GrassTexture() {
+    // Tiles seamlessly: the noise wraps at the picture's edge.
+    Canvas canvas(128, 128);
+    const Rgba light = Hex("#9ad66b"), dark = Hex("#5fae45");
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const float u = x / 32.0f, v = y / 32.0f;
+            float n = stb_perlin_noise3(u, v, 0.5f, 4, 4, 0) * 0.6f +
+                      stb_perlin_noise3(u * 4, v * 4, 1.5f, 16, 16, 0) * 0.4f;
+            n = std::clamp(n * 0.9f + 0.5f, 0.0f, 1.0f);
+            canvas.SetPixel(x, y, Mix(dark, light, n));
+        }
+    }
+    return canvas;
+}
+
+Canvas PictureRecipes::WindowTexture() {
+    // One storey of a facade: wall, then a framed window with a glint.
+    Canvas canvas(64, 64);
+    canvas.Fill([](float, float) { return -1.0f; }, Hex("#f3ead9"));
+    canvas.Fill(shape::RoundedBox(32, 30, 20, 20, 2), kWhite);
+    canvas.Fill(shape::RoundedBox(32, 30, 16, 16, 1),
+                paint::Vertical(14, 46, Hex("#9fd4ff"), Hex("#4f8fd0")));
+    canvas.Fill(shape::Segment(22, 40, 36, 18, 2.0f), WithAlpha(kWhite, 0.45f));
+    canvas.Fill(shape::RoundedBox(32, 58, 32, 3, 0), Hex("#d9ccb6"));
+    return canvas;
+}
+
+Canvas PictureRecipes::CheckerTexture() {
+    Canvas canvas(64, 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x)
+            canvas.SetPixel(x, y, ((x / 16) + (y / 16)) % 2 ? Hex("#1b1b1f") : kWhite);
+    }
+    return canvas;
+}
+
+}  // namespace picturegen

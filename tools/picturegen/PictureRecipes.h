@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+#include "TextField.h"
+
+namespace picturegen {
+
+// The colours of one glider skin, as its template has them.
+struct SkinColors {
+    std::vector<Rgba> cells;  // the canopy cells, left tip to right tip
+    Rgba suit;
+    Rgba helmet;
+};
+
+// Each draws one of the game's pictures.
+class PictureRecipes {
+public:
+    explicit PictureRecipes(TextField& text) : text_(text) {}
+
+    Canvas Star(bool earned);
+    Canvas Vibration(bool on);
+    Canvas RouletteCoin();
+    Canvas Countdown(const std::string& label, const Rgba& top, const Rgba& bottom, int width, int height);
+    Canvas RankBadge(int rank);
+    Canvas SkinIcon(const SkinColors& skin);
+    Canvas BallStock();
+    Canvas CoinIcon();
+    Canvas Panel();
+    Canvas Button();
+    Canvas Bar();
+    Canvas GrassTexture();
+    Canvas WindowTexture();
+    Canvas CheckerTexture();
+
+private:
+    void Coin(Canvas& canvas, float cx, float cy, float radius);
+    void OutlinedText(Canvas& canvas, const std::string& label, float cx, float cy, float height,
+                      const Paint& fill, const Rgba& inner, const Rgba& outer, float innerWidth,
+                      float outerWidth);
+
+    TextField& text_;
+};
+
+}  // namespace picturegen

@@ -1,0 +1,101 @@
+// Draws the game's simple pictures into the resource folder:
+//   picturegen <resources folder>
+// Icons of the glider skins take their colours from resources/Glider/Skins/Skin<n>.json, so run
+// tools/make_glider_skins.py first after changing the skins.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <stb_image_write.h>
+#include <nlohmann/json.hpp>
+
+#include "PictureRecipes.h"
+
+namespace fs = std::filesystem;
+using namespace picturegen;
+
+namespace {
+
+Rgba ColorOf(const nlohmann::json& part) {
+    const auto& c = part["color"];
+    return Rgba{c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), 1.0f};
+}
+
+// The canopy cells ("cell0", "cell1", …), the suit ("body") and the helmet of a skin template.
+bool ReadSkin(const fs::path& file, SkinColors* skin) {
+    std::ifstream in(file);
+    nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
+    if (data.is_discarded())
+        return false;
+    for (const auto& part : data["components"][0]["Parts"]) {
+        const std::string name = part.value("name", "");
+        if (name.rfind("cell", 0) == 0)
+            skin->cells.push_back(ColorOf(part));
+        else if (name == "body")
+            skin->suit = ColorOf(part);
+        else if (name == "helmet")
+            skin->helmet = ColorOf(part);
+    }
+    return !skin->cells.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: picturegen <resources folder>\n");
+        return 2;
+    }
+    const fs::path root = argv[1];
+    TextField text((root / "Fonts" / "MTLc3m.ttf").string());
+    if (!text.Ok()) {
+        std::fprintf(stderr, "picturegen: no font at %s\n", (root / "Fonts" / "MTLc3m.ttf").c_str());
+        return 1;
+    }
+    stbi_write_png_compression_level = 9;
+    PictureRecipes recipes(text);
+    int written = 0;
+    bool ok = true;
+    auto save = [&](const std::string& path, const Canvas& canvas) {
+        const fs::path file = root / (path + ".png");
+        fs::create_directories(file.parent_path());
+        if (!canvas.SavePng(file.string())) {
+            std::fprintf(stderr, "picturegen: cannot write %s\n", file.c_str());
+            ok = false;
+        }
+        ++written;
+    };
+    save("Framework/Graphics/star_true", recipes.Star(true));
+    save("Framework/Graphics/star_false", recipes.Star(false));
+    save("Framework/Graphics/vibe_on", recipes.Vibration(true));
+    save("Framework/Graphics/vibe_off", recipes.Vibration(false));
+    save("Framework/Graphics/roulette_coin", recipes.RouletteCoin());
+    save("Framework/Graphics/panel", recipes.Panel());
+    save("Framework/Graphics/button", recipes.Button());
+    save("Framework/Graphics/bar", recipes.Bar());
+    save("Start/start3", recipes.Countdown("3", Hex("#ff7b7b"), Hex("#e02040"), 320, 320));
+    save("Start/start2", recipes.Countdown("2", Hex("#ffd166"), Hex("#f77f00"), 320, 320));
+    save("Start/start1", recipes.Countdown("1", Hex("#a7f3a0"), Hex("#2bb24c"), 320, 320));
+    save("Start/start", recipes.Countdown("START!", Hex("#fff27a"), Hex("#ffae00"), 720, 240));
+    for (int rank = 1; rank <= 6; ++rank)
+        save("Ranking/rank" + std::to_string(rank), recipes.RankBadge(rank));
+    for (int n = 1; n <= 36; ++n) {
+        SkinColors skin;
+        const fs::path file = root / "Glider" / "Skins" / ("Skin" + std::to_string(n) + ".json");
+        if (!ReadSkin(file, &skin)) {
+            std::fprintf(stderr, "picturegen: cannot read the colours of %s\n", file.c_str());
+            ok = false;
+            continue;
+        }
+        save("Icon/Player_" + std::to_string(n), recipes.SkinIcon(skin));
+    }
+    save("Icon/BallStock", recipes.BallStock());
+    save("Icon/Coin", recipes.CoinIcon());
+    save("Models/Textures/grass", recipes.GrassTexture());
+    save("Models/Textures/window", recipes.WindowTexture());
+    save("Models/Textures/checker", recipes.CheckerTexture());
+    std::printf("picturegen: wrote %d pictures under %s\n", written, root.c_str());
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,10 @@
+# The version of Debian's nlohmann-json3-dev headers the web build links to (bookworm: 3.11.2).
+set(PACKAGE_VERSION "3.11.2")
+if(PACKAGE_FIND_VERSION VERSION_GREATER PACKAGE_VERSION)
+    set(PACKAGE_VERSION_COMPATIBLE FALSE)
+else()
+    set(PACKAGE_VERSION_COMPATIBLE TRUE)
+    if(PACKAGE_FIND_VERSION STREQUAL PACKAGE_VERSION)
+        set(PACKAGE_VERSION_EXACT TRUE)
+    endif()
+endif()
