@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Writes resources/Scenes/GameMain.json: the game scene around the stages.
+
+The scene holds what every race needs beside the stage itself: the bootstrap, the chase camera,
+the sun and the scene's environment, and the head-up display under "Canvas" (counters, countdown,
+race clock, distance gauges, ball stock, the tuning holder). Run again after changing it."""
+import json
+import pathlib
+
+OUT = pathlib.Path(__file__).resolve().parent.parent / "resources" / "Scenes" / "GameMain.json"
+SHADOW = [0, 0, 0, 0.5]
+# One colour per rival slot, used by its distance gauge.
+RIVAL_COLORS = [[0.93, 0.33, 0.33, 1], [0.36, 0.67, 0.95, 1], [0.56, 0.85, 0.36, 1],
+                [0.78, 0.48, 0.93, 1], [0.98, 0.77, 0.25, 1]]
+
+
+def rect(anchor=None, pivot=None, position=(0, 0), size=(100, 100), **extra):
+    r = {"type": "UiRect", "Position": list(position), "Size": list(size)}
+    if anchor is not None:
+        r["Anchor"] = list(anchor)
+    if pivot is not None:
+        r["Pivot"] = list(pivot)
+    r.update(extra)
+    return r
+
+
+def text(value, size, align="center", color=(1, 1, 1, 1)):
+    return {"type": "TextWidget", "Text": value, "FontSize": size, "Alignment": align,
+            "Color": list(color), "ShadowColor": SHADOW}
+
+
+def image(picture=None, color=(1, 1, 1, 1), **extra):
+    i = {"type": "ImageWidget", "Color": list(color)}
+    if picture:
+        i["Picture"] = picture
+    i.update(extra)
+    return i
+
+
+def top_bar():
+    stars = {"name": "Stars", "components": [rect((0, 0.5), (0, 0.5), (36, 10), (300, 96)),
+                                             {"type": "UIStarScript"}],
+             "children": [{"name": f"ImgStar{n}",
+                           "components": [rect((0, 0.5), (0, 0.5), ((n - 1) * 100, 0), (90, 90)),
+                                          image("Framework/Graphics/star_false", PreserveAspect=True)]}
+                          for n in (1, 2, 3)]}
+    level = {"name": "Level", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 10), (360, 110))],
+             "children": [
+                 {"name": "Caption", "components": [rect((0, 0.5), (0, 0.5), (0, 0), (180, 100)),
+                                                    text("LEVEL", 46, "right", (1, 0.93, 0.6, 1))]},
+                 {"name": "TxtLevel", "components": [rect((1, 0.5), (1, 0.5), (0, 0), (160, 100)),
+                                                     text("1", 72, "left"), {"type": "UILevelScript"}]}]}
+    coins = {"name": "Coins", "components": [rect((1, 0.5), (1, 0.5), (-36, 10), (330, 96))],
+             "children": [
+                 {"name": "CoinIcon", "components": [rect((0, 0.5), (0, 0.5), (0, 0), (84, 84)),
+                                                     image("Icon/Coin", PreserveAspect=True)]},
+                 {"name": "TxtCoin", "components": [rect((1, 0.5), (1, 0.5), (0, 0), (230, 96)),
+                                                    text("0", 64, "right"), {"type": "UICoinScript"}]}]}
+    return {"name": "TopBar",
+            "components": [rect(None, (0.5, 1), (0, 0), (0, 170), AnchorMin=[0, 1], AnchorMax=[1, 1],
+                                BlocksPointer=False),
+                           image(None, (0.05, 0.12, 0.3, 0.45), Picture="Framework/Graphics/bar")],
+            "children": [stars, level, coins]}
+
+
+def progress():
+    return {"name": "Progress", "components": [rect((0, 1), (0, 1), (36, -186), (330, 100),
+                                                    BlocksPointer=False)],
+            "children": [
+                {"name": "ImgColorPresentBox",
+                 "components": [rect((0, 0.5), (0, 0.5), (0, 0), (220, 44)),
+                                image("Framework/Graphics/bar", (1, 0.55, 0.75, 1), FillAmount=0.05)]},
+                {"name": "TxtProgress",
+                 "components": [rect((0, 0.5), (0, 0.5), (236, 0), (110, 80)), text("0", 46, "left"),
+                                {"type": "UIProgressScript",
+                                 "ColorPresentBox": {"ref": "Canvas/Progress/ImgColorPresentBox"}}]}]}
+
+
+def gauge(name, y, height, color, marker_picture=None):
+    marker = image(marker_picture, color if not marker_picture else (1, 1, 1, 1),
+                   Picture=marker_picture or "Framework/Graphics/bar")
+    return {"name": name,
+            "components": [rect(None, (0.5, 0), (0, y), (-200, height), AnchorMin=[0, 0], AnchorMax=[1, 0],
+                                BlocksPointer=False),
+                           image("Framework/Graphics/bar", (0.06, 0.1, 0.22, 0.5)),
+                           {"type": "GaugeWidget", "MaxValue": 100}],
+            "children": [
+                # The first picture under a gauge is its marker; rivals' markers are switched off
+                # for slots the stage does not fill.
+                {"name": "Marker", "components": [rect((0, 0.5), (1, 0.5), (-14, 0), (height + 16, height + 16)),
+                                                  marker]},
+                {"name": "Fill", "components": [rect(None, None, (0, 0), (-8, -8), Stretch=True),
+                                                image("Framework/Graphics/bar", color)]}]}
+
+
+def distance_gauges():
+    gauges = [gauge("DistanceGoal", 96, 40, [1, 0.7, 0.18, 1], "Icon/Player_1")]
+    for n in range(1, 6):
+        gauges.append(gauge(f"DistanceGoalNPC{n}", 150 + (n - 1) * 30, 18, RIVAL_COLORS[n - 1]))
+    return gauges
+
+
+def canvas():
+    children = [
+        {"name": "ImgGameDebug",
+         "components": [rect((0, 0), (0, 0), (0, 0), (120, 120), BlocksPointer=False),
+                        image(None, (1, 1, 1, 0)), {"type": "DebugGameScript"}]},
+        top_bar(),
+        progress(),
+        {"name": "TxtElapsedTime",
+         "components": [rect((0.5, 1), (0.5, 1), (0, -180), (420, 90)), text("0:00:00", 60)]},
+        {"name": "ImgCountdown",
+         "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 180), (560, 560)),
+                        image("Start/start3", enabled=False, PreserveAspect=True)]},
+    ]
+    children += distance_gauges()
+    children += [{"name": f"BallStockCount_{n}",
+                  "components": [rect((1, 0), (1, 0), (-36 - (3 - n) * 110, 330), (96, 96)),
+                                 image("Icon/BallStock", PreserveAspect=True)]} for n in (1, 2, 3)]
+    return {"name": "Canvas", "components": [{"type": "UiCanvas"}], "children": children}
+
+
+def scene():
+    return {"objects": [
+        {"name": "GameMain", "components": [{"type": "GameMainScript"}]},
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 4, -10],
+         "components": [{"type": "ViewCamera", "FieldOfView": 62, "Near": 0.3, "Far": 2500},
+                        {"type": "PlayerCameraScript"}]},
+        {"name": "Sun", "rotation": [48, -35, 0],
+         "components": [{"type": "SunLight", "Color": [1, 0.96, 0.88, 1], "Intensity": 1.05}]},
+        {"name": "Environment",
+         "components": [{"type": "SceneEnvironment", "Ambient": [0.45, 0.5, 0.58, 1], "Fog": True,
+                         "FogColor": [0.76, 0.86, 0.96, 1], "FogStart": 250, "FogEnd": 1800,
+                         "Shadows": True, "ShadowExtent": 60, "ShadowMapSize": 2048}]},
+        canvas(),
+    ]}
+
+
+OUT.write_text(json.dumps(scene(), indent=1, ensure_ascii=False) + "\n")
+print(f"wrote {OUT}")
