@@ -67,11 +67,18 @@ nlohmann::json GameSession::Summary() const {
     summary["skin"] = skin ? skin->KeyName() : "";
     engine::SceneObject* stage = bootstrap ? bootstrap->LevelStage() : nullptr;
     engine::SceneObject* player = stage ? stage->FindChild("Player") : nullptr;
+    summary["player_position"] = nullptr;
+    summary["player_attitude"] = nullptr;
+    summary["camera_offset"] = nullptr;
     if (player) {
         const engine::Vec3 p = player->Position();
+        const engine::Vec3 attitude = player->EulerAngles();  // pitch, heading, roll in degrees
         summary["player_position"] = {p.x, p.y, p.z};
-    } else {
-        summary["player_position"] = nullptr;
+        summary["player_attitude"] = {attitude.x, attitude.y, attitude.z};
+        if (engine::SceneObject* camera = runtime_->FindWithTag("MainCamera")) {
+            const engine::Vec3 offset = camera->Position() - p;
+            summary["camera_offset"] = {offset.x, offset.y, offset.z};
+        }
     }
     AddRaceSummary(summary);
     return summary;

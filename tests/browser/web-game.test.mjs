@@ -218,6 +218,42 @@ test('a finger dragged on the canvas reaches the game; a second finger does not 
     }
 });
 
+test('after the start signal a finger drag turns and climbs the glider, and the camera follows', async () => {
+    const { context, page, pageErrors } = await openGame();
+    try {
+        // The countdown holds the glider still for 3.5 s of game time; wait until it flies.
+        const start = await page.evaluate(() => window.paragliderTest.summary().player_position);
+        await page.waitForFunction((z) => window.paragliderTest.summary().player_position[2] > z + 5, start[2], {
+            timeout: startLimitMs,
+        });
+        const cdp = await context.newCDPSession(page);
+        const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+        const finger = (x, y) => ({ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 });
+        // Down in the middle, then a quarter of the screen to the right and a quarter up, held.
+        await touch('touchStart', [finger(180, 320)]);
+        await playFrames(page, 2);
+        await touch('touchMove', [finger(270, 160)]);
+        await playFrames(page, 10);
+        const steering = await page.evaluate(() => window.paragliderTest.summary());
+        const [pitch, heading] = steering.player_attitude;
+        assert.ok(heading > 15 && heading <= 45, `the glider's heading is ${heading} after a drag to the right`);
+        assert.ok(pitch < -15 && pitch >= -45, `the glider's pitch is ${pitch} after a drag up (nose up is negative)`);
+        // The chase camera keeps its offset from the glider while it turns.
+        const offset = steering.camera_offset;
+        assert.ok(Math.abs(offset[0]) < 0.5 && Math.abs(offset[1] - 1) < 0.5 && Math.abs(offset[2] + 10) < 0.5,
+                  `the camera sits at ${offset} from the glider`);
+        const before = steering.player_position;
+        await playFrames(page, 20);
+        const after = await page.evaluate(() => window.paragliderTest.summary());
+        assert.ok(after.player_position[0] > before[0] + 1, 'the glider does not fly to the right');
+        assert.ok(after.player_position[1] > before[1] + 1, 'the glider does not climb');
+        await touch('touchEnd', []);
+        assert.deepEqual(pageErrors, []);
+    } finally {
+        await context.close();
+    }
+});
+
 test('a mouse drag reaches the game as well', async () => {
     const { context, page } = await openGame();
     try {
