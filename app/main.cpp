@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GameSession.h"
+#include "RaceBot.h"
 #include "engine/core/BuildSettings.h"
 #include "engine/core/FilePreferenceBackend.h"
 #include "engine/core/Log.h"
@@ -12,11 +13,13 @@
 #include "engine/desktop/OffscreenShot.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/scene/SoundSystem.h"
+#include "framework/GlobalDataScript.h"
 
 namespace {
 
 struct CommandLine {
     bool headless = false;
+    bool bot = false;
     bool web = false;
     int frames = -1;  // -1: until the window closes (headless: 600)
     uint64_t seed = 1;
@@ -66,6 +69,8 @@ CommandLine Parse(int argc, char** argv) {
         } else if (arg == "--render" || arg == "--screenshot") {
             if (const char* value = next("a PNG file"))
                 line.renderPath = value;
+        } else if (arg == "--bot") {
+            line.bot = true;
         } else if (arg == "--web") {
             line.web = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -78,6 +83,8 @@ CommandLine Parse(int argc, char** argv) {
     }
     if (line.error.empty() && !line.renderPath.empty() && !line.headless)
         line.error = "--render works with --headless";
+    if (line.error.empty() && line.bot && !line.headless)
+        line.error = "--bot works with --headless";
     return line;
 }
 
@@ -86,6 +93,8 @@ void PrintHelp() {
         "%s\n"
         "  (no options)      play in a window (540 x 960, resizable); the mouse is the finger\n"
         "  --headless        play with no window or graphics; prints one line of JSON when done\n"
+        "  --headless --bot  fly one race with the scripted pilot and print the result as JSON\n"
+        "                    (with --frames N: N frames of it)\n"
         "  --headless --render OUT.png\n"
         "                    also draw the last frame offscreen (EGL, no display needed) into OUT.png\n"
         "  --web             build the browser version and serve it (./play --web; see tools/web)\n"
@@ -94,6 +103,22 @@ void PrintHelp() {
         "  --seed S          seed of the random source (default 1)\n"
         "  --save-dir DIR    keep the save file in DIR (an empty folder is a fresh install)\n",
         engine::build::kProductName);
+}
+
+// One race flown by the scripted pilot: until the result panel has decided the level (or for
+// `frames` frames when given), with a cap so a stuck race still ends.
+void PlayBotRace(GameSession& session, int frames) {
+    constexpr int kMaxRaceFrames = 60 * 300;
+    engine::HeadlessRunner runner(session.Runtime());
+    RaceBot bot(session.Runtime());
+    bot.Attach(runner);
+    if (frames >= 0) {
+        runner.Play(frames);
+        return;
+    }
+    runner.PlayUntil(
+        [] { return Velmora::GlobalDataScript::GameMode() != Velmora::GlobalDataScript::E_GAME_MODE::PLAY; },
+        kMaxRaceFrames);
 }
 
 }  // namespace
@@ -130,12 +155,15 @@ int main(int argc, char** argv) {
     if (line.headless) {
         const int frames = line.frames < 0 ? 600 : line.frames;
         bool rendered = true;
-        if (line.renderPath.empty()) {
-            engine::HeadlessRunner(session.Runtime()).Play(frames);
+        // With --render the last frame is drawn offscreen; the frames before it play as usual.
+        const bool render = !line.renderPath.empty();
+        if (line.bot) {
+            PlayBotRace(session, render && line.frames > 0 ? line.frames - 1 : line.frames);
         } else {
-            rendered =
-                engine::OffscreenShot::CaptureToFile(session.Runtime(), frames, 540, 960, line.renderPath);
+            engine::HeadlessRunner(session.Runtime()).Play(render ? frames - 1 : frames);
         }
+        if (render)
+            rendered = engine::OffscreenShot::CaptureToFile(session.Runtime(), 1, 540, 960, line.renderPath);
         std::printf("%s\n", session.Summary().dump().c_str());
         return rendered ? 0 : 1;
     }

@@ -84,3 +84,35 @@ TEST_F(HeadlessAppTest, SameSeedSameRunAndBadArgumentsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+class HeadlessBotTest : public HeadlessAppTest {};
+
+TEST_F(HeadlessBotTest, BotFliesOneRaceAndTheLineCarriesTheResult) {
+    nlohmann::json line = Play("--bot --seed 7");
+    ASSERT_TRUE(line.is_object());
+    ASSERT_TRUE(line["rank"].is_number_integer()) << line.dump();
+    const int rank = line["rank"];
+    EXPECT_GE(rank, 1);
+    EXPECT_LE(rank, 6);
+    ASSERT_TRUE(line["race_time"].is_string());
+    const std::string time = line["race_time"];
+    // Minutes, then seconds and hundredths, both separated by ':' (0:29:89).
+    ASSERT_EQ(time.size(), 7u) << time;
+    EXPECT_EQ(time[1], ':');
+    EXPECT_EQ(time[4], ':');
+    EXPECT_TRUE(line["rings"].is_number_integer());
+    EXPECT_TRUE(line["coins_picked"].is_number_integer());
+    EXPECT_NE(line["game_mode"], "PLAY") << "the result panel decided the level";
+    if (rank == 1) {
+        EXPECT_EQ(line["game_mode"], "CLEAR");
+        EXPECT_GT(line["temp_coin"].get<int>(), line["coins_picked"].get<int>())
+            << "a win pays more than the pickups";
+    } else {
+        EXPECT_EQ(line["game_mode"], "FAILED");
+    }
+    EXPECT_EQ(RunGame("--bot").exitCode, 2) << "the bot needs --headless";
+}
+
+}  // namespace
