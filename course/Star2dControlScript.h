@@ -1,38 +1,18 @@
 #pragma once
 
-#include "engine/core/Behaviour.h"
-
-namespace engine {
-class ParticleEmitter;
-class SoundEmitter;
-}  // namespace engine
+#include "PickupScript.h"
 
 namespace Velmora {
 
-// A star of a 2D scene, taken by 2D trigger contact: when any 2D area enters its own, it adds one
-// star to the level's TempStar, sparkles, plays its sound, drops its visible star 0.2 seconds
-// later and is removed one second after the take. It is taken once.
-//
-// The visible star is the child named "Star2D"; the sparkle is the ParticleEmitter of the child
-// "kirakira"; the take sound is the SoundEmitter on the pickup's own object.
-class Star2dControlScript : public engine::Behaviour {
+// A star of a 2D scene, taken by 2D trigger contact; it counts into the level's TempStar.
+class Star2dControlScript : public PickupScript {
 public:
-    void OnFirstFrame() override;
-    void OnTriggerEntered(const engine::Contact& contact) override;
+    Star2dControlScript() : PickupScript(Kind{"Star2D", "a 2D star", false, {0, 0, 0}}) {}
 
-    engine::SceneObject* GetStar() const { return Star.Get(); }
-    engine::ParticleEmitter* GetKiraParticle() const { return KiraParticle; }
-    engine::SoundEmitter* GetGetSound() const { return GetSound; }
-    bool GetGetFlg() const { return GetFlg; }
+    engine::SceneObject* GetStar() const { return Piece(); }
 
-private:
-    static constexpr float VISIBLE_SECONDS = 0.2f;
-    static constexpr float REMOVE_SECONDS = 1.0f;
-
-    engine::ObjectRef Star;
-    engine::ParticleEmitter* KiraParticle = nullptr;
-    bool GetFlg = false;
-    engine::SoundEmitter* GetSound = nullptr;
+protected:
+    void Count() override;
 };
 
 }  // namespace Velmora

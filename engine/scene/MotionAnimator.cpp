@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "JsonValueReaders.h"
 #include "ShapeModel.h"
 #include "engine/core/FieldReader.h"
 #include "engine/core/Log.h"
@@ -49,30 +50,6 @@ void VisitTree(SceneObject& object, const Visit& visit) {
         VisitTree(*child, visit);
 }
 
-bool ReadMotionFloat(const nlohmann::json& data, const char* key, float* out) {
-    auto it = data.find(key);
-    if (it == data.end())
-        return true;
-    if (!it->is_number())
-        return false;
-    *out = it->get<float>();
-    return std::isfinite(*out);
-}
-
-bool ReadMotionVec3(const nlohmann::json& data, const char* key, Vec3* out) {
-    auto it = data.find(key);
-    if (it == data.end())
-        return true;
-    if (!it->is_array() || it->size() != 3)
-        return false;
-    for (int i = 0; i < 3; ++i) {
-        if (!(*it)[i].is_number())
-            return false;
-        (*out)[i] = (*it)[i].get<float>();
-    }
-    return true;
-}
-
 }  // namespace
 
 bool MotionAnimator::ParseMotion(const nlohmann::json& data, const std::string& context, Motion* motion) {
@@ -100,13 +77,12 @@ bool MotionAnimator::ParseMotion(const nlohmann::json& data, const std::string& 
     motion->to = motion->kind == Motion::Kind::Fade ? 0.0f : 1.0f;
     if (auto target = data.find("target"); target != data.end() && target->is_string())
         motion->target = target->get<std::string>();
-    const bool ok =
-        ReadMotionVec3(data, "axis", &motion->axis) && ReadMotionFloat(data, "speed", &motion->speed) &&
-        ReadMotionFloat(data, "height", &motion->height) &&
-        ReadMotionFloat(data, "period", &motion->period) && ReadMotionFloat(data, "peak", &motion->peak) &&
-        ReadMotionFloat(data, "to", &motion->to) && ReadMotionVec3(data, "by", &motion->by) &&
-        ReadMotionFloat(data, "duration", &motion->duration) &&
-        ReadMotionFloat(data, "delay", &motion->delay);
+    const bool ok = ReadVec3(data, "axis", &motion->axis) && ReadNumber(data, "speed", &motion->speed) &&
+                    ReadNumber(data, "height", &motion->height) &&
+                    ReadNumber(data, "period", &motion->period) && ReadNumber(data, "peak", &motion->peak) &&
+                    ReadNumber(data, "to", &motion->to) && ReadVec3(data, "by", &motion->by) &&
+                    ReadNumber(data, "duration", &motion->duration) &&
+                    ReadNumber(data, "delay", &motion->delay);
     if (!ok) {
         Log::Error(context + ": a " + kind + " motion has a value of the wrong kind");
         return false;
