@@ -16,11 +16,14 @@
 #include "engine/desktop/DesktopRunner.h"
 #include "engine/ui/ButtonWidget.h"
 #include "engine/ui/UiSystem.h"
+#include "support/XServer.h"
 
 using engine::DesktopRunner;
 using engine::Input;
 using engine::PointerEvent;
 using engine::Vec2;
+using testing_support::Output;
+using testing_support::XServer;
 
 namespace {
 
@@ -89,63 +92,6 @@ TEST_F(DesktopRunnerTest, APointerHeldWhenTheWindowGoesAwayIsReleased) {
     runner.Pointer().BeforeFrame();
     World().AdvanceFrame(1.0f / 60.0f);
     EXPECT_TRUE(Input::PointerReleased());
-}
-
-// An X server for the window cases: the one in DISPLAY, or an Xvfb of our own.
-class XServer {
-public:
-    static bool Ensure(std::string* reason) {
-        const char* display = std::getenv("DISPLAY");
-        if (display && *display)
-            return true;
-        if (access("/usr/bin/Xvfb", X_OK) != 0) {
-            *reason = "no DISPLAY and no Xvfb";
-            return false;
-        }
-        const int number = 200 + static_cast<int>(getpid() % 600);
-        const std::string name = ":" + std::to_string(number);
-        pid_ = fork();
-        if (pid_ == 0) {
-            execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1024x1280x24", "-nolisten", "tcp",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-        struct stat info {};
-        for (int i = 0; i < 200 && stat(socket.c_str(), &info) != 0; ++i)
-            usleep(25000);
-        if (stat(socket.c_str(), &info) != 0) {
-            *reason = "Xvfb did not start";
-            Stop();
-            return false;
-        }
-        setenv("DISPLAY", name.c_str(), 1);
-        return true;
-    }
-    static void Stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
-
-private:
-    static pid_t pid_;
-};
-pid_t XServer::pid_ = -1;
-
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof(buffer), pipe))
-            out += buffer;
-        pclose(pipe);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
-        out.pop_back();
-    return out;
 }
 
 // A 540 x 960 window showing one big button in its middle.

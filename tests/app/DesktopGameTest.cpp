@@ -1,0 +1,94 @@
+// The game in a real desktop window (under an X server: Xvfb when there is no display), steered
+// with a real mouse: a drag after the start signal turns and climbs the glider and the chase
+// camera follows it.
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/GameSession.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/desktop/DesktopRunner.h"
+#include "race/StageControllerScript.h"
+#include "support/XServer.h"
+
+using testing_support::Output;
+using testing_support::XServer;
+
+namespace {
+
+class DesktopGameTest : public ::testing::Test {
+protected:
+    static void TearDownTestSuite() { XServer::Stop(); }
+    void SetUp() override {
+        engine::Log::SetEchoToStderr(false);
+        std::string reason;
+        if (!XServer::Ensure(&reason))
+            GTEST_SKIP() << reason;
+        if (access("/usr/bin/xdotool", X_OK) != 0)
+            GTEST_SKIP() << "xdotool is not installed";
+        session_ = std::make_unique<GameSession>(GameSession::Options{});
+        ASSERT_TRUE(session_->Started());
+        runner_ = std::make_unique<engine::DesktopRunner>(session_->Runtime());
+        engine::WindowSettings settings;
+        settings.title = "Paraglider Race steering test " + std::to_string(getpid());
+        if (!runner_->Open(settings))
+            GTEST_SKIP() << "no window with GL ES 3.0 on this display";
+        for (int i = 0; i < 200 && window_.empty(); ++i) {
+            runner_->Step();
+            window_ = Output("xdotool search --name '" + settings.title + "' 2>/dev/null | head -n 1");
+        }
+        ASSERT_FALSE(window_.empty()) << "xdotool finds the window";
+    }
+    void TearDown() override {
+        if (runner_)
+            runner_->Close();
+        runner_.reset();
+        session_.reset();
+    }
+    // Plays frames until `done` holds; frames follow the real clock, so this bounds by count only.
+    bool PlayUntil(const std::function<bool()>& done, int maxFrames = 3000) {
+        for (int i = 0; i < maxFrames && !done(); ++i)
+            runner_->Step();
+        return done();
+    }
+    void Mouse(const std::string& actions) {
+        ASSERT_EQ(std::system(("xdotool " + actions).c_str()), 0) << actions;
+    }
+    std::string Move(int x, int y) const {
+        return "mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y);
+    }
+    float Attitude(int axis) const { return session_->Summary()["player_attitude"][axis].get<float>(); }
+
+    std::unique_ptr<GameSession> session_;
+    std::unique_ptr<engine::DesktopRunner> runner_;
+    std::string window_;
+};
+
+TEST_F(DesktopGameTest, AMouseDragAfterTheStartTurnsAndClimbsTheGliderAndTheCameraFollows) {
+    ASSERT_TRUE(PlayUntil([] {
+        return StageControllerScript::StartMode() == StageControllerScript::E_StartMode::START;
+    })) << "the countdown ends";
+    Mouse(Move(270, 480) + " mousedown 1");
+    ASSERT_TRUE(PlayUntil([] { return engine::Input::PointerHeld(); })) << "the press reaches the game";
+    // A quarter of the window to the right and a quarter up (the window is 540 x 960).
+    Mouse(Move(405, 240));
+    ASSERT_TRUE(PlayUntil([&] { return Attitude(1) > 20; })) << "heading " << Attitude(1);
+    EXPECT_LE(Attitude(1), 45);
+    EXPECT_LT(Attitude(0), -20) << "nose up";
+    const auto before = session_->Summary()["player_position"];
+    for (int i = 0; i < 20; ++i)
+        runner_->Step();
+    const auto summary = session_->Summary();
+    EXPECT_GT(summary["player_position"][0].get<float>(), before[0].get<float>()) << "flies to the right";
+    EXPECT_GT(summary["player_position"][1].get<float>(), before[1].get<float>()) << "climbs";
+    const auto offset = summary["camera_offset"];
+    EXPECT_NEAR(offset[0].get<float>(), 0, 0.5);
+    EXPECT_NEAR(offset[1].get<float>(), 1, 0.5);
+    EXPECT_NEAR(offset[2].get<float>(), -10, 0.5);
+    Mouse("mouseup 1");
+}
+
+}  // namespace
