@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneComponents.h"
+#include "engine/ui/InputFieldWidget.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/GlobalDataScript.h"
 #include "race/GameMainScript.h"
@@ -80,6 +81,13 @@ nlohmann::json GameSession::Summary() const {
             summary["camera_offset"] = {offset.x, offset.y, offset.z};
         }
     }
+    // What the interface's input fields hold, by object name.
+    nlohmann::json fields = nlohmann::json::object();
+    runtime_->VisitActive([&fields](engine::SceneObject& object) {
+        if (auto* field = object.Get<engine::InputFieldWidget>())
+            fields[object.Name()] = field->Text();
+    });
+    summary["input_fields"] = fields;
     AddRaceSummary(summary);
     return summary;
 }

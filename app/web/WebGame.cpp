@@ -14,6 +14,7 @@
 #include "engine/web/WebPageLifecycle.h"
 #include "engine/web/WebPointerInput.h"
 #include "engine/web/WebTestHook.h"
+#include "engine/web/WebTextEntry.h"
 
 WebGame::WebGame(const Settings& settings) {
     engine::Resources::SetRoot(settings.resourceRoot);
@@ -23,6 +24,7 @@ WebGame::WebGame(const Settings& settings) {
 
     GameSession::Options options;
     options.seed = settings.seed;
+    options.firstScene = settings.firstScene;
     options.makePreferenceBackend = [] {
         return std::make_unique<engine::LocalStoragePreferenceBackend>(engine::build::kApplicationId);
     };
@@ -45,6 +47,7 @@ WebGame::WebGame(const Settings& settings) {
     });
     if (lifecycle_->Hidden())
         session_->Runtime().SetPaused(true);
+    textEntry_ = std::make_unique<engine::WebTextEntry>(session_->Runtime(), *canvas_);
     hook_ = std::make_unique<engine::WebTestHook>([this] { return session_->Summary().dump(); });
 
     // Each end of frame the presentation draws into the canvas's own framebuffer, which the browser
@@ -67,6 +70,7 @@ WebGame::~WebGame() {
         }
     }
     hook_.reset();
+    textEntry_.reset();
     lifecycle_.reset();
     input_.reset();
     session_.reset();
@@ -83,6 +87,7 @@ void WebGame::Frame(float unscaledSeconds) {
     if (!lifecycle_->Hidden()) {
         input_->BeforeFrame();
         session_->Runtime().AdvanceFrame(unscaledSeconds);
+        textEntry_->AfterFrame();
     }
     hook_->AfterFrame(engine::Time::FrameCount(), canvas_->Width(), canvas_->Height(),
                       session_->Runtime().Paused());

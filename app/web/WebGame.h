@@ -10,6 +10,7 @@ class WebCanvas;
 class WebPageLifecycle;
 class WebPointerInput;
 class WebTestHook;
+class WebTextEntry;
 }  // namespace engine
 
 // The game in the browser: the game session with its preferences in localStorage, the WebGL 2
@@ -22,6 +23,7 @@ public:
         // Where --preload-file put the resources folder in the browser's file system.
         std::string resourceRoot = "/resources";
         uint64_t seed = 1;
+        std::string firstScene = "GameMain";
     };
 
     explicit WebGame(const Settings& settings);
@@ -39,6 +41,7 @@ private:
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<engine::WebPointerInput> input_;
     std::unique_ptr<engine::WebPageLifecycle> lifecycle_;
+    std::unique_ptr<engine::WebTextEntry> textEntry_;
     std::unique_ptr<engine::WebTestHook> hook_;
     bool started_ = false;
 };

@@ -3,8 +3,11 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "app/web/WebGame.h"
 #include "engine/core/Log.h"
@@ -21,6 +24,12 @@ int main() {
     WebGame::Settings settings;
     // A new race each visit: the seed comes from the browser's random source.
     settings.seed = static_cast<uint64_t>(emscripten_random() * 4294967296.0) + 1;
+    // "?scene=Demo" starts in another scene; only plain names are taken.
+    const std::string scene =
+        emscripten_run_script_string("new URLSearchParams(location.search).get('scene') || ''");
+    if (!scene.empty() && std::all_of(scene.begin(), scene.end(),
+                                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+        settings.firstScene = scene;
     game = std::make_unique<WebGame>(settings);
     if (!game->Started()) {
         engine::Log::Error("Paraglider Race could not start in this browser");

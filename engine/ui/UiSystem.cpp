@@ -85,6 +85,12 @@ SceneObject* UiSystem::PressedControl() const {
     return pressed_.Get();
 }
 
+InputFieldWidget* UiSystem::InputFieldAt(const Vec2& point) {
+    SceneObject* control = ControlAt(point);
+    InputFieldWidget* field = control ? control->Get<InputFieldWidget>() : nullptr;
+    return field && field->Interactable() && field->IsActiveAndEnabled() ? field : nullptr;
+}
+
 InputFieldWidget* UiSystem::EditingField() const {
     SceneObject* object = editing_.Get();
     return object ? object->Get<InputFieldWidget>() : nullptr;

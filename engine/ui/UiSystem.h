@@ -39,6 +39,10 @@ public:
     // The control the primary pointer went down on and still holds; null otherwise.
     SceneObject* PressedControl() const;
     InputFieldWidget* EditingField() const;
+    // The input field that a press at `point` (screen pixels, origin bottom left) would start
+    // editing, by the last frame's layout; null when there is none. Backends that must open a
+    // keyboard within the press itself (a phone's browser) ask it.
+    InputFieldWidget* InputFieldAt(const Vec2& point);
 
     void AddCanvas(UiCanvas* canvas);
     void RemoveCanvas(UiCanvas* canvas);

@@ -70,7 +70,7 @@ after(async () => {
     if (server) server.kill();
 });
 
-async function openGame({ storage = {} } = {}) {
+async function openGame({ storage = {}, query = '' } = {}) {
     const context = await browser.newContext({
         viewport: { width: phone.width, height: phone.height },
         deviceScaleFactor: phone.scale,
@@ -93,7 +93,7 @@ async function openGame({ storage = {} } = {}) {
         stopped = (error) => reject(new Error(`the page stopped: ${error}`));
         page.on('pageerror', stopped);
     });
-    await page.goto(baseUrl);
+    await page.goto(baseUrl + query);
     const running = page.waitForFunction(() => window.paragliderTest && window.paragliderTest.frames > 10, null, {
         timeout: startLimitMs,
     });
@@ -248,6 +248,40 @@ test('after the start signal a finger drag turns and climbs the glider, and the 
         assert.ok(after.player_position[0] > before[0] + 1, 'the glider does not fly to the right');
         assert.ok(after.player_position[1] > before[1] + 1, 'the glider does not climb');
         await touch('touchEnd', []);
+        assert.deepEqual(pageErrors, []);
+    } finally {
+        await context.close();
+    }
+});
+
+test('a tap on an input field opens the keyboard, typing fills it, Backspace deletes and Enter ends the edit', async () => {
+    const { context, page, pageErrors } = await openGame({ query: '?scene=Demo' });
+    try {
+        const fieldText = async () => (await page.evaluate(() => window.paragliderTest.summary())).input_fields.NameField;
+        assert.equal(await fieldText(), '');
+        const cdp = await context.newCDPSession(page);
+        const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+        // The demo's name field sits in the upper middle of the screen.
+        await touch('touchStart', [{ x: 180, y: 153, id: 1 }]);
+        await playFrames(page, 2);
+        await touch('touchEnd', []);
+        await playFrames(page, 3);
+        // The hidden text box took the focus within the touch, which is what brings up a phone's keyboard.
+        assert.equal(await page.evaluate(() => document.activeElement && document.activeElement.id),
+                     'paraglider-text-entry');
+        await page.keyboard.type('Skyあ');
+        await playFrames(page, 3);
+        assert.equal(await fieldText(), 'Skyあ');
+        await page.keyboard.press('Backspace');
+        await playFrames(page, 3);
+        assert.equal(await fieldText(), 'Sky');
+        await page.keyboard.press('Enter');
+        await playFrames(page, 3);
+        await page.keyboard.type('x');
+        await playFrames(page, 3);
+        assert.equal(await fieldText(), 'Sky', 'typing after Enter still reached the field');
+        assert.notEqual(await page.evaluate(() => document.activeElement && document.activeElement.id),
+                        'paraglider-text-entry', 'the text box kept the keyboard after the edit ended');
         assert.deepEqual(pageErrors, []);
     } finally {
         await context.close();
