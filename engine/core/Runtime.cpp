@@ -234,20 +234,19 @@ void Runtime::RunFirstFrameSteps() {
 }
 
 void Runtime::RunFrameSteps() {
+    RunStartedComponents(&Component::OnFrame);
+}
+
+void Runtime::RunLateFrameSteps() {
+    RunStartedComponents(&Component::OnLateFrame);
+}
+
+void Runtime::RunStartedComponents(void (Component::*step)()) {
     const size_t count = components_.size();  // components made during the pass start next frame
     for (size_t i = 0; i < count; ++i) {
         Component* component = components_[i];
         if (component && component->firstFrameDone_ && component->enableDelivered_)
-            component->OnFrame();
-    }
-}
-
-void Runtime::RunLateFrameSteps() {
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* component = components_[i];
-        if (component && component->firstFrameDone_ && component->enableDelivered_)
-            component->OnLateFrame();
+            (component->*step)();
     }
 }
 
@@ -443,19 +442,7 @@ void Runtime::ActiveChanged(SceneObject& object, bool wasActiveInHierarchy) {
     if (nowActive) {
         DeliverActivation(object);
     } else {
-        // DeliverDeactivation walks only objects that were active; this object's own flag may
-        // already be off, so start from it regardless.
-        for (Subsystem* subsystem : subsystems_)
-            subsystem->ObjectDeactivating(object);
-        for (auto& component : object.components_) {
-            UpdateEnabledState(*component);
-            scheduler_.StopSequences(component.get());
-        }
-        for (size_t i = 0; i < object.children_.size(); ++i) {
-            std::shared_ptr<SceneObject> child = object.children_[i];
-            if (child->activeSelf_)
-                DeliverDeactivation(*child);
-        }
+        DeliverDeactivation(object);
     }
 }
 

@@ -136,6 +136,8 @@ private:
     void RunFirstFrameSteps();
     void RunFrameSteps();
     void RunLateFrameSteps();
+    // Runs `step` on every enabled component past its first frame, made before the pass began.
+    void RunStartedComponents(void (Component::*step)());
     void ProcessRemovals(bool all);
     void DestroyNow(SceneObject& object);
     void DeliverActivation(SceneObject& object);
