@@ -19,6 +19,7 @@
 #include "race/GameMainScript.h"
 #include "race/RaceComponents.h"
 #include "race/StageControllerScript.h"
+#include "services/ads/AdComponents.h"
 
 using Velmora::GlobalDataScript;
 
@@ -29,6 +30,7 @@ void GameSession::RegisterAllComponents() {
     Velmora::RegisterFrameworkComponents();
     RegisterRaceComponents();
     RegisterCourseComponents();
+    services::RegisterAdComponents();
 }
 
 GameSession::GameSession(const Options& options) {

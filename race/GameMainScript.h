@@ -26,6 +26,9 @@ public:
 
 private:
     void ConfigureFramework();
+    // Finds or makes the advert controller "AdMob", which survives scene loads, and writes its
+    // advert units and its starting DebugSkip.
+    void SetUpAdController();
     engine::SceneObject* PlacePlayerGlider(engine::SceneObject& stage);
 
     std::string LEVEL_STAGE_PREFAB;
