@@ -19,7 +19,12 @@
 #include "race/GameMainScript.h"
 #include "race/RaceComponents.h"
 #include "race/StageControllerScript.h"
+<<<<<<< HEAD
 #include "services/ads/AdComponents.h"
+=======
+#include "services/ServiceComponents.h"
+#include "services/analytics/EventLog.h"
+>>>>>>> main
 
 using Velmora::GlobalDataScript;
 
@@ -30,7 +35,11 @@ void GameSession::RegisterAllComponents() {
     Velmora::RegisterFrameworkComponents();
     RegisterRaceComponents();
     RegisterCourseComponents();
+<<<<<<< HEAD
     services::RegisterAdComponents();
+=======
+    services::RegisterServiceComponents();
+>>>>>>> main
 }
 
 GameSession::GameSession(const Options& options) {
@@ -43,6 +52,7 @@ GameSession::GameSession(const Options& options) {
         backend = std::make_unique<engine::FilePreferenceBackend>(options.saveDirectory);
     }
     engine::PreferenceStore::Install(std::make_unique<engine::PreferenceStore>(std::move(backend)));
+    InstallEventLog(options);
     GlobalDataScript::ResetStaticState();
     StageControllerScript::ResetStaticState();
     // The texts follow the system language, chosen at start so the log says which.
@@ -59,6 +69,20 @@ GameSession::GameSession(const Options& options) {
 GameSession::~GameSession() {
     runtime_.reset();
     engine::PreferenceStore::FlushIfInstalled();
+    services::EventService::Uninstall();
+}
+
+void GameSession::InstallEventLog(const Options& options) {
+    std::unique_ptr<services::EventLogStore> store;
+    if (options.makeEventLogStore) {
+        store = options.makeEventLogStore();
+    } else if (options.stateDirectory.empty()) {
+        store = std::make_unique<services::MemoryEventLogStore>();
+    } else {
+        store = std::make_unique<services::FileEventLogStore>(options.stateDirectory);
+    }
+    services::EventService::Install(
+        std::make_unique<services::EventLog>(std::move(store), services::EventLog::NewSessionId()));
 }
 
 nlohmann::json GameSession::Summary() const {

@@ -5,8 +5,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "framework/GlobalDataScript.h"
+#include "services/ServiceComponents.h"
 #include "services/ads/AdMobControllerScript.h"
 #include "services/ads/AdSettings.h"
+#include "services/analytics/GAManagerScript.h"
 
 using Velmora::GlobalDataScript;
 
@@ -30,6 +32,7 @@ GameMainScript::GameMainScript() : LEVEL_STAGE_PREFAB("Stage/Stage") {}
 void GameMainScript::OnCreate() {
     engine::Time::SetTargetFrameRate(kTargetFrameRate);
     SetUpAdController();
+    services::EnsureServiceObject(World());
 }
 
 void GameMainScript::SetUpAdController() {
@@ -58,6 +61,8 @@ void GameMainScript::SetUpAdController() {
 void GameMainScript::OnFirstFrame() {
     ConfigureFramework();
     LoadLevelStage();
+    if (GAManagerScript::instance)
+        GAManagerScript::instance->GACompleteEventSend("Start");
 }
 
 void GameMainScript::ConfigureFramework() {
