@@ -19,12 +19,9 @@
 #include "race/GameMainScript.h"
 #include "race/RaceComponents.h"
 #include "race/StageControllerScript.h"
-<<<<<<< HEAD
-#include "services/ads/AdComponents.h"
-=======
 #include "services/ServiceComponents.h"
+#include "services/ads/AdComponents.h"
 #include "services/analytics/EventLog.h"
->>>>>>> main
 
 using Velmora::GlobalDataScript;
 
@@ -35,11 +32,8 @@ void GameSession::RegisterAllComponents() {
     Velmora::RegisterFrameworkComponents();
     RegisterRaceComponents();
     RegisterCourseComponents();
-<<<<<<< HEAD
     services::RegisterAdComponents();
-=======
     services::RegisterServiceComponents();
->>>>>>> main
 }
 
 GameSession::GameSession(const Options& options) {

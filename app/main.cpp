@@ -16,12 +16,9 @@
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/scene/SoundSystem.h"
 #include "framework/GlobalDataScript.h"
-<<<<<<< HEAD
 #include "services/ads/AdSettings.h"
 #include "services/ads/HouseAdService.h"
-=======
 #include "services/analytics/EventLogStore.h"
->>>>>>> main
 
 namespace {
 
@@ -35,18 +32,15 @@ struct CommandLine {
     std::string stateDirectory;
     std::string scene;
     std::string renderPath;
-<<<<<<< HEAD
+    int stage = 0;  // 0: the stage the saved level names
+    int fps = 60;   // headless frames per second of game time
+    RaceBot::Pilot pilot = RaceBot::Pilot::Good;
     std::string ads;  // "show" or "skip"; empty: the build's setting
     float adFill = -1.0f;
     float adLoadSeconds = -1.0f;
     float adRewardSeconds = -1.0f;
     bool adShowFails = false;
     bool offline = false;
-=======
-    int stage = 0;  // 0: the stage the saved level names
-    int fps = 60;   // headless frames per second of game time
-    RaceBot::Pilot pilot = RaceBot::Pilot::Good;
->>>>>>> main
     bool help = false;
     std::string error;
 };
@@ -182,7 +176,8 @@ void PrintHelp() {
         "  --scene NAME      start in resources/Scenes/NAME.json (default GameMain; Demo shows the look)\n"
         "  --seed S          seed of the random source (default 1)\n"
         "  --save-dir DIR    keep the save file in DIR (an empty folder is a fresh install)\n"
-<<<<<<< HEAD
+        "  --state-dir DIR   keep the event log in DIR (default: the save folder when --save-dir is\n"
+        "                    given, else $XDG_STATE_HOME/%s or ~/.local/state/%s)\n"
         "  --ads show|skip   show the house adverts, or skip them and grant rewards at once\n"
         "                    (default: %s, the build's setting)\n"
         "  --ad-fill F       share of advert loads that get an advert, 0 to 1 (default 1)\n"
@@ -190,7 +185,8 @@ void PrintHelp() {
         "  --ad-reward-seconds S  seconds a rewarded advert is watched before it pays (default 5)\n"
         "  --ad-show-fails   every advert fails to show\n"
         "  --offline         headless: the network is not reachable\n",
-        engine::build::kProductName, services::AdSettings::DebugSkipAtStart() ? "skip" : "show");
+        engine::build::kProductName, engine::build::kApplicationId, engine::build::kApplicationId,
+        services::AdSettings::DebugSkipAtStart() ? "skip" : "show");
 }
 
 // The advert settings of this run, from the command line.
@@ -205,11 +201,6 @@ void ApplyAdOptions(const CommandLine& line) {
     if (line.adRewardSeconds >= 0.0f)
         house.rewardedSeconds = line.adRewardSeconds;
     house.showFails = line.adShowFails;
-=======
-        "  --state-dir DIR   keep the event log in DIR (default: the save folder when --save-dir is\n"
-        "                    given, else $XDG_STATE_HOME/%s or ~/.local/state/%s)\n",
-        engine::build::kProductName, engine::build::kApplicationId, engine::build::kApplicationId);
->>>>>>> main
 }
 
 std::string TimeText(double seconds) {
