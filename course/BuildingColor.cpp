@@ -10,5 +10,5 @@ void BuildingColor::OnFirstFrame() {
     const float r = engine::Random::Range(CHANNEL_MIN, CHANNEL_MAX) / 255.0f;
     const float g = engine::Random::Range(CHANNEL_MIN, CHANNEL_MAX) / 255.0f;
     const float b = engine::Random::Range(CHANNEL_MIN, CHANNEL_MAX) / 255.0f;
-    model->SetTint(engine::Color(r, g, b, 1.0f));
+    model->SetTint(engine::Color{r, g, b, 1.0f});
 }

@@ -30,7 +30,7 @@ void ReadColors(engine::FieldReader& fields, const char* name, std::vector<engin
     }
     out->clear();
     for (const nlohmann::json& entry : *raw) {
-        engine::Color color(1.0f);
+        engine::Color color{1.0f, 1.0f, 1.0f, 1.0f};
         const nlohmann::json wrapped = {{"entry", entry}};
         if (engine::ReadColor(wrapped, "entry", &color))
             out->push_back(color);
