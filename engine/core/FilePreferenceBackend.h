@@ -24,6 +24,7 @@ public:
 
     PreferenceValues Load() override;
     bool Save(const PreferenceValues& values) override;
+    std::string Describe() const override { return "Save file " + filePath_; }
 
     const std::string& FilePath() const { return filePath_; }
     // Replaces the final rename step; tests use it to simulate a crash between the two writes.

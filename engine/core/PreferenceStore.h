@@ -21,6 +21,8 @@ public:
     virtual PreferenceValues Load() = 0;
     // Replaces the saved values; false (with a log line) when they could not be written.
     virtual bool Save(const PreferenceValues& values) = 0;
+    // Where the values are kept, for log lines: a file path, a storage key.
+    virtual std::string Describe() const { return "the preferences in memory"; }
 };
 
 // Keeps values in memory only: tests and runs that must not touch the disk.
@@ -60,6 +62,7 @@ public:
     void DeleteAll();
     std::vector<std::string> Keys() const;
     const PreferenceValues& Values() const { return values_; }
+    std::string Describe() const { return backend_->Describe(); }
 
     bool IsDirty() const { return dirty_; }
     // Writes pending changes to the backend; false when that failed (the changes stay pending).
