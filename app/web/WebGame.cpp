@@ -13,11 +13,13 @@
 #include "engine/web/WebMainLoop.h"
 #include "engine/web/WebPageLifecycle.h"
 #include "engine/web/WebPointerInput.h"
+#include "engine/web/WebSystemLanguage.h"
 #include "engine/web/WebTestHook.h"
 #include "engine/web/WebTextEntry.h"
 
 WebGame::WebGame(const Settings& settings) {
     engine::Resources::SetRoot(settings.resourceRoot);
+    engine::InstallBrowserLanguage();
     canvas_ = engine::WebCanvas::Create(settings.canvasSelector);
     if (!canvas_)
         return;
