@@ -30,6 +30,8 @@ private:
     // advert units and its starting DebugSkip.
     void SetUpAdController();
     engine::SceneObject* PlacePlayerGlider(engine::SceneObject& stage);
+    // Another stored stage in place of one that exists but could not be built; null if none.
+    engine::SceneObject* LoadFallbackStage(const std::string& failedPath);
 
     std::string LEVEL_STAGE_PREFAB;
     engine::ObjectRef LevelStage_;
