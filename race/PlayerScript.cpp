@@ -83,9 +83,10 @@ void PlayerScript::OnFrame() {
 
 void PlayerScript::Steer() {
     const engine::Vec2 pointer = engine::Input::PointerPosition();
-    if (engine::Input::PointerPressed()) {
+    if (engine::Input::PointerPressed() || (engine::Input::PointerHeld() && !pressOriginTaken_)) {
         StartTouchPosition = Vec3(pointer.x, pointer.y, 0);
         MoveTouchPosition = pointer;
+        pressOriginTaken_ = true;
     }
     if (engine::Input::PointerHeld()) {
         const float width = static_cast<float>(engine::Input::ScreenWidth());
@@ -103,6 +104,7 @@ void PlayerScript::Steer() {
     } else {
         DeltaTouchY = DESCENT_VALUE;
         Correction = 1;
+        pressOriginTaken_ = false;
     }
 }
 
