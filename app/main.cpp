@@ -22,6 +22,10 @@
 
 namespace {
 
+// At the end of a run, the events still waiting get this long to reach the collector; the rest
+// go with the next run.
+constexpr double kUploadGraceSeconds = 2.0;
+
 struct CommandLine {
     bool headless = false;
     bool bot = false;
@@ -30,6 +34,7 @@ struct CommandLine {
     uint64_t seed = 1;
     std::string saveDirectory;
     std::string stateDirectory;
+    std::string collectorUrl = engine::build::kEventCollectorUrl;
     std::string scene;
     std::string renderPath;
     int stage = 0;  // 0: the stage the saved level names
@@ -90,6 +95,9 @@ CommandLine Parse(int argc, char** argv) {
         } else if (arg == "--state-dir") {
             if (const char* value = next("a folder"))
                 line.stateDirectory = value;
+        } else if (arg == "--collector") {
+            if (const char* value = next("an http:// or https:// address"))
+                line.collectorUrl = value;
         } else if (arg == "--scene") {
             if (const char* value = next("a scene name"))
                 line.scene = value;
@@ -178,6 +186,7 @@ void PrintHelp() {
         "  --save-dir DIR    keep the save file in DIR (an empty folder is a fresh install)\n"
         "  --state-dir DIR   keep the event log in DIR (default: the save folder when --save-dir is\n"
         "                    given, else $XDG_STATE_HOME/%s or ~/.local/state/%s)\n"
+        "  --collector URL   send the logged analytics events to URL (http:// or https://) as JSON\n"
         "  --ads show|skip   show the house adverts, or skip them and grant rewards at once\n"
         "                    (default: %s, the build's setting)\n"
         "  --ad-fill F       share of advert loads that get an advert, 0 to 1 (default 1)\n"
@@ -284,6 +293,7 @@ int main(int argc, char** argv) {
     }
     if (line.stage > 0 && line.saveDirectory.empty())
         options.saveDirectory.clear();  // a trial of one stage: the saved game stays as it is
+    options.collectorUrl = line.collectorUrl;
     GameSession session(options);
     if (!session.Started())
         return 1;
@@ -306,6 +316,8 @@ int main(int argc, char** argv) {
         nlohmann::json summary = session.Summary();
         summary.update(extra);
         std::printf("%s\n", summary.dump().c_str());
+        std::fflush(stdout);
+        session.EventLog().FinishUploads(kUploadGraceSeconds);
         return rendered ? 0 : 1;
     }
     engine::DesktopRunner runner(session.Runtime());
@@ -315,5 +327,6 @@ int main(int argc, char** argv) {
     }
     runner.Run(line.frames < 0 ? 0 : line.frames);
     runner.Close();
+    session.EventLog().FinishUploads(kUploadGraceSeconds);
     return 0;
 }
