@@ -1,6 +1,11 @@
 #include "UiRect.h"
 
+#include <cmath>
+
+#include "UiLayout.h"
 #include "engine/core/FieldReader.h"
+#include "engine/core/Input.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
@@ -40,6 +45,41 @@ ScreenRect UiRect::Place(const ScreenRect& parent, const Vec2& scale, const Vec2
     const Vec2 scaled = size * objectScale;
     const Vec2 min = pivotPoint - scaled * pivot_;
     return ScreenRect{min.x, min.y, scaled.x, scaled.y};
+}
+
+namespace {
+
+std::optional<UiLayout::Placement> PlaceOnScreen(const SceneObject& object) {
+    return UiLayout::PlaceAlone(object, static_cast<float>(Input::ScreenWidth()),
+                                static_cast<float>(Input::ScreenHeight()));
+}
+
+Vec2 PivotPoint(const ScreenRect& rect, const Vec2& pivot) {
+    return Vec2(rect.x, rect.y) + Vec2(rect.width, rect.height) * pivot;
+}
+
+}  // namespace
+
+std::optional<Vec2> UiRect::CanvasPosition() const {
+    const auto placed = PlaceOnScreen(*Object());
+    if (!placed)
+        return std::nullopt;
+    return PivotPoint(placed->rect, pivot_) / placed->canvasScale;
+}
+
+bool UiRect::SetCanvasPosition(const Vec2& point) {
+    const auto placed = PlaceOnScreen(*Object());
+    if (!placed)
+        return false;
+    const Vec2 now = PivotPoint(placed->rect, pivot_) / placed->canvasScale;
+    // Position counts reference pixels at the parent's scale; canvas space at the canvas's.
+    Vec2 perPositionUnit = placed->parentScale / placed->canvasScale;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::fabs(perPositionUnit[axis]) < 1e-6f)
+            return false;  // a parent scaled to nothing: no position reaches the point
+    }
+    position_ += (point - now) / perPositionUnit;
+    return true;
 }
 
 }  // namespace engine
