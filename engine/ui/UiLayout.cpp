@@ -209,6 +209,8 @@ std::optional<UiLayout::Placement> UiLayout::PlaceAlone(const SceneObject& objec
             scroller && scroller->Content() == &child)
             rect = Scrolled(rect, *scroller, placed.scale);
         placed.rect = rect;
+        placed.parentTurn = placed.turn;
+        placed.turn = placed.turn.After(OwnTurn(child, rect));
         placed.parentScale = placed.scale;
         placed.scale = placed.scale * PlanarScale(child);
     }

@@ -35,11 +35,13 @@ public:
     const UiElement* HitTest(const Vec2& point) const;
 
     // Where one element stands, found by walking from its canvas down to it instead of laying out
-    // everything: the rectangle Build would give it, its scale (screen pixels per reference pixel,
-    // object scales included), its parent's scale and the canvas's own scale factor. Empty when
-    // the object is hidden or under no active canvas.
+    // everything: the rectangle and turn Build would give it, its parent's turn, its scale (screen
+    // pixels per reference pixel, object scales included), its parent's scale and the canvas's own
+    // scale factor. Empty when the object is hidden or under no active canvas.
     struct Placement {
         ScreenRect rect;
+        UiTurn turn;
+        UiTurn parentTurn;
         Vec2 scale{1.0f};
         Vec2 parentScale{1.0f};
         float canvasScale = 1.0f;

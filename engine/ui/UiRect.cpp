@@ -64,21 +64,25 @@ std::optional<Vec2> UiRect::CanvasPosition() const {
     const auto placed = PlaceOnScreen(*Object());
     if (!placed)
         return std::nullopt;
-    return PivotPoint(placed->rect, pivot_) / placed->canvasScale;
+    // Where the pivot is drawn: an element turns about its own pivot, so only its parents' turns
+    // move it.
+    return placed->parentTurn.Apply(PivotPoint(placed->rect, pivot_)) / placed->canvasScale;
 }
 
 bool UiRect::SetCanvasPosition(const Vec2& point) {
     const auto placed = PlaceOnScreen(*Object());
     if (!placed)
         return false;
-    const Vec2 now = PivotPoint(placed->rect, pivot_) / placed->canvasScale;
-    // Position counts reference pixels at the parent's scale; canvas space at the canvas's.
-    Vec2 perPositionUnit = placed->parentScale / placed->canvasScale;
+    // The laid-out (unturned) screen point that the parents' turns draw at `point`.
+    const Vec2 wanted = placed->parentTurn.Undo(point * placed->canvasScale);
+    const Vec2 now = PivotPoint(placed->rect, pivot_);
+    // Position counts reference pixels at the parent's scale.
+    const Vec2 perPositionUnit = placed->parentScale;
     for (int axis = 0; axis < 2; ++axis) {
         if (std::fabs(perPositionUnit[axis]) < 1e-6f)
             return false;  // a parent scaled to nothing: no position reaches the point
     }
-    position_ += (point - now) / perPositionUnit;
+    position_ += (wanted - now) / perPositionUnit;
     return true;
 }
 

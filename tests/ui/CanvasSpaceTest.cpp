@@ -20,7 +20,8 @@ namespace {
 
 // Reference 1080 x 1920. Left is stretched down the left quarter; its child Deep is scaled by 2
 // and holds Dot 50 px right of its centre; Grid lays out three 100 x 100 cells from the top-left
-// of the canvas; Scroll's content is scrolled.
+// of the canvas; Scroll's content is scrolled; Turned is rotated a quarter turn, so its Arm, laid
+// out to its right, is drawn above it.
 constexpr const char* kScreen = R"({
     "name": "Canvas", "components": [ {"type": "UiCanvas"} ],
     "children": [
@@ -38,6 +39,9 @@ constexpr const char* kScreen = R"({
                                             {"type": "ScrollArea"} ],
           "children": [ { "name": "Content", "components": [ {"type": "UiRect", "Anchor": [0.5, 1], "Pivot": [0.5, 1],
                                                                 "Size": [400, 1200]} ] } ] },
+        { "name": "Turned", "rotation": [0, 0, 90], "components": [ {"type": "UiRect", "Anchor": [0.5, 0.5], "Size": [200, 200]} ],
+          "children": [ { "name": "Arm", "components": [ {"type": "UiRect", "Anchor": [0.5, 0.5], "Position": [100, 0],
+                                                           "Size": [20, 20]} ] } ] },
         { "name": "Hidden", "active": false, "components": [ {"type": "UiRect"} ] } ] })";
 
 class CanvasSpaceTest : public ui_test::UiFixture {
@@ -57,9 +61,9 @@ protected:
         const float factor =
             root_->Get<engine::UiCanvas>()->ScaleFactor(static_cast<float>(engine::Input::ScreenWidth()),
                                                         static_cast<float>(engine::Input::ScreenHeight()));
-        return (Vec2(placed->rect.x, placed->rect.y) +
-                Vec2(placed->rect.width, placed->rect.height) * pivot) /
-               factor;
+        const Vec2 laidOut =
+            Vec2(placed->rect.x, placed->rect.y) + Vec2(placed->rect.width, placed->rect.height) * pivot;
+        return placed->turn.Apply(laidOut) / factor;
     }
     SceneObject* root_ = nullptr;
 };
@@ -77,7 +81,8 @@ TEST_F(CanvasSpaceTest, AnElementStandsWhereTheLayoutPutsItInReferencePixels) {
     ExpectNear(At("Scroll/Content"), Vec2(540, 400));
     root_->FindChild("Scroll")->Get<engine::ScrollArea>()->SetOffset(Vec2(0, 300));
     ExpectNear(At("Scroll/Content"), Vec2(540, 700), "scrolled up by 300");
-    for (const char* path : {"Left/Deep/Dot", "TopRight", "Grid/Cell2", "Scroll/Content"})
+    ExpectNear(At("Turned/Arm"), Vec2(540, 1060), "turned with its parent");
+    for (const char* path : {"Left/Deep/Dot", "TopRight", "Grid/Cell2", "Scroll/Content", "Turned/Arm"})
         ExpectNear(At(path), LaidOutAt(path));
     EXPECT_FALSE(root_->FindChild("Hidden")->Get<UiRect>()->CanvasPosition().has_value());
 }
@@ -91,6 +96,8 @@ TEST_F(CanvasSpaceTest, ElementsInDifferentBranchesMovedToOnePointMeetOnEveryScr
         ASSERT_TRUE(root_->FindChild("Left/Deep/Dot")->Get<UiRect>()->SetCanvasPosition(target));
         ExpectNear(At("Left/Deep/Dot"), target, "read back at once");
         ExpectNear(LaidOutAt("Left/Deep/Dot"), LaidOutAt("TopRight"), "and laid out there");
+        ASSERT_TRUE(root_->FindChild("Turned/Arm")->Get<UiRect>()->SetCanvasPosition(target));
+        ExpectNear(LaidOutAt("Turned/Arm"), LaidOutAt("TopRight"), "a turned parent's child too");
     }
     EXPECT_FALSE(root_->FindChild("Hidden")->Get<UiRect>()->SetCanvasPosition(Vec2(0.0f)));
 }
