@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
         save("Ranking/rank" + std::to_string(rank), recipes.RankBadge(rank));
     save("Icon/BallStock", recipes.BallStock());
     save("Icon/Coin", recipes.CoinIcon());
+    save("Icon/TutorialFinger", recipes.TutorialFinger());
     save("Models/Textures/grass", recipes.GrassTexture());
     save("Models/Textures/window", recipes.WindowTexture());
     save("Models/Textures/checker", recipes.CheckerTexture());
