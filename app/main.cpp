@@ -20,6 +20,10 @@
 
 namespace {
 
+// At the end of a run, the events still waiting get this long to reach the collector; the rest
+// go with the next run.
+constexpr double kUploadGraceSeconds = 2.0;
+
 struct CommandLine {
     bool headless = false;
     bool bot = false;
@@ -28,6 +32,7 @@ struct CommandLine {
     uint64_t seed = 1;
     std::string saveDirectory;
     std::string stateDirectory;
+    std::string collectorUrl = engine::build::kEventCollectorUrl;
     std::string scene;
     std::string renderPath;
     int stage = 0;  // 0: the stage the saved level names
@@ -75,6 +80,9 @@ CommandLine Parse(int argc, char** argv) {
         } else if (arg == "--state-dir") {
             if (const char* value = next("a folder"))
                 line.stateDirectory = value;
+        } else if (arg == "--collector") {
+            if (const char* value = next("an http:// or https:// address"))
+                line.collectorUrl = value;
         } else if (arg == "--scene") {
             if (const char* value = next("a scene name"))
                 line.scene = value;
@@ -118,7 +126,7 @@ CommandLine Parse(int argc, char** argv) {
 }
 
 void PrintHelp() {
-    // The same text as ./play --help, which answers without building.
+    // The options are listed in app/help.txt: ./play --help prints the same file without building.
     std::printf("%s\n%s", engine::build::kProductName, kHelpText);
 }
 
@@ -198,6 +206,7 @@ int main(int argc, char** argv) {
     }
     if (line.stage > 0 && line.saveDirectory.empty())
         options.saveDirectory.clear();  // a trial of one stage: the saved game stays as it is
+    options.collectorUrl = line.collectorUrl;
     GameSession session(options);
     if (!session.Started())
         return 1;
@@ -220,6 +229,8 @@ int main(int argc, char** argv) {
         nlohmann::json summary = session.Summary();
         summary.update(extra);
         std::printf("%s\n", summary.dump().c_str());
+        std::fflush(stdout);
+        session.EventLog().FinishUploads(kUploadGraceSeconds);
         return rendered ? 0 : 1;
     }
     engine::DesktopRunner runner(session.Runtime());
@@ -229,5 +240,6 @@ int main(int argc, char** argv) {
     }
     runner.Run(line.frames < 0 ? 0 : line.frames);
     runner.Close();
+    session.EventLog().FinishUploads(kUploadGraceSeconds);
     return 0;
 }
