@@ -24,8 +24,12 @@ public:
 
     static constexpr int SKIN_COUNT = 36;
 
+    // Writes this game's configuration into the framework (stages, progress step, the 36 skins,
+    // gacha prices, roulette payouts). The bootstrap does it each time the game scene starts; a
+    // session that starts on another scene (a reward screen on its own) does it first.
+    static void ConfigureFramework();
+
 private:
-    void ConfigureFramework();
     // Finds or makes the advert controller "AdMob", which survives scene loads, and writes its
     // advert units and its starting DebugSkip.
     void SetUpAdController();
