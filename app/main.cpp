@@ -10,6 +10,7 @@
 #include "engine/core/BuildSettings.h"
 #include "engine/core/FilePreferenceBackend.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/desktop/DesktopRunner.h"
 #include "engine/desktop/OffscreenShot.h"
 #include "engine/headless/HeadlessRunner.h"
@@ -27,6 +28,7 @@ struct CommandLine {
     uint64_t seed = 1;
     std::string saveDirectory;
     std::string stateDirectory;
+    std::string resourceFolder;  // searched before the game's resources
     std::string scene;
     std::string renderPath;
     int stage = 0;  // 0: the stage the saved level names
@@ -74,6 +76,9 @@ CommandLine Parse(int argc, char** argv) {
         } else if (arg == "--state-dir") {
             if (const char* value = next("a folder"))
                 line.stateDirectory = value;
+        } else if (arg == "--resources") {
+            if (const char* value = next("a folder"))
+                line.resourceFolder = value;
         } else if (arg == "--scene") {
             if (const char* value = next("a scene name"))
                 line.scene = value;
@@ -134,6 +139,7 @@ void PrintHelp() {
         "  --web             build the browser version and serve it (./play --web; see tools/web)\n"
         "  --frames N        frames to play (headless: 600 at 1/60 s each; window: until closed)\n"
         "  --scene NAME      start in resources/Scenes/NAME.json (default GameMain; Demo shows the look)\n"
+        "  --resources DIR   look for resources in DIR before the game's own (a modified stage, say)\n"
         "  --seed S          seed of the random source (default 1)\n"
         "  --save-dir DIR    keep the save file in DIR (an empty folder is a fresh install)\n"
         "  --state-dir DIR   keep the event log in DIR (default: the save folder when --save-dir is\n"
@@ -199,6 +205,8 @@ int main(int argc, char** argv) {
     }
     GameSession::Options options;
     options.seed = line.seed;
+    if (!line.resourceFolder.empty())
+        engine::Resources::AddSearchFolder(line.resourceFolder);
     if (!line.scene.empty())
         options.firstScene = line.scene;
     options.saveDirectory = line.saveDirectory.empty()

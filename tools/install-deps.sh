@@ -10,6 +10,7 @@ PACKAGES=(
     libglfw3-dev libegl-dev libgles-dev libgl-dev
     libopenal-dev libstb-dev fonts-motoya-l-cedar
     xvfb xauth xdotool
+    clang libclang-rt-14-dev
 )
 
 missing=()
