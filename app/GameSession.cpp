@@ -14,13 +14,16 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneComponents.h"
 #include "engine/ui/InputFieldWidget.h"
+#include "engine/ui/ScrollArea.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/GlobalDataScript.h"
 #include "framework/LanguageScript.h"
 #include "race/GameMainScript.h"
 #include "race/RaceComponents.h"
 #include "race/StageControllerScript.h"
+#include "rewards/RewardComponents.h"
 #include "services/ServiceComponents.h"
+#include "services/ServicePump.h"
 #include "services/analytics/EventLog.h"
 
 using Velmora::GlobalDataScript;
@@ -34,6 +37,7 @@ void GameSession::RegisterAllComponents() {
     RegisterRaceComponents();
     RegisterCourseComponents();
     services::RegisterServiceComponents();
+    Velmora::RegisterRewardComponents();
 }
 
 GameSession::GameSession(const Options& options) {
@@ -57,6 +61,9 @@ GameSession::GameSession(const Options& options) {
     engine::Random::Seed(options.seed);
     RegisterAllComponents();
     runtime_ = std::make_unique<engine::Runtime>();
+    runtime_->GetService<services::ServicePump>();
+    if (options.firstScene != "GameMain")
+        GameMainScript::ConfigureFramework();
     started_ = runtime_->LoadSceneNow(options.firstScene);
 }
 
@@ -75,8 +82,15 @@ void GameSession::InstallEventLog(const Options& options) {
     } else {
         store = std::make_unique<services::FileEventLogStore>(options.stateDirectory);
     }
-    services::EventService::Install(
-        std::make_unique<services::EventLog>(std::move(store), services::EventLog::NewSessionId()));
+    auto log = std::make_unique<services::EventLog>(std::move(store), services::EventLog::NewSessionId());
+    if (!options.collectorUrl.empty()) {
+        if (auto transport = services::MakeHttpTransport(options.collectorUrl)) {
+            log->SetUploader(std::make_unique<services::EventUploader>(
+                std::move(transport), options.collectorUrl, options.uploadSettings));
+        }
+    }
+    eventLog_ = log.get();
+    services::EventService::Install(std::move(log));
 }
 
 nlohmann::json GameSession::Summary() const {
@@ -112,6 +126,13 @@ nlohmann::json GameSession::Summary() const {
             fields[object.Name()] = field->Text();
     });
     summary["input_fields"] = fields;
+    // How far each shown scroll area is scrolled (reference pixels) and can scroll, by object name.
+    nlohmann::json scrolls = nlohmann::json::object();
+    runtime_->VisitActive([&scrolls](engine::SceneObject& object) {
+        if (auto* area = object.Get<engine::ScrollArea>())
+            scrolls[object.Name()] = {{"offset", area->Offset().y}, {"range", area->Range().y}};
+    });
+    summary["scroll_areas"] = scrolls;
     AddRaceSummary(summary);
     return summary;
 }

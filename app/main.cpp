@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GameSession.h"
+#include "HelpText.h"
 #include "RaceBot.h"
 #include "RivalFinishWatch.h"
 #include "engine/core/BuildSettings.h"
@@ -20,6 +21,10 @@
 
 namespace {
 
+// At the end of a run, the events still waiting get this long to reach the collector; the rest
+// go with the next run.
+constexpr double kUploadGraceSeconds = 2.0;
+
 struct CommandLine {
     bool headless = false;
     bool bot = false;
@@ -29,6 +34,7 @@ struct CommandLine {
     std::string saveDirectory;
     std::string stateDirectory;
     std::string resourceFolder;  // searched before the game's resources
+    std::string collectorUrl = engine::build::kEventCollectorUrl;
     std::string scene;
     std::string renderPath;
     int stage = 0;  // 0: the stage the saved level names
@@ -76,6 +82,9 @@ CommandLine Parse(int argc, char** argv) {
         } else if (arg == "--state-dir") {
             if (const char* value = next("a folder"))
                 line.stateDirectory = value;
+        } else if (arg == "--collector") {
+            if (const char* value = next("an http:// or https:// address"))
+                line.collectorUrl = value;
         } else if (arg == "--resources") {
             if (const char* value = next("a folder"))
                 line.resourceFolder = value;
@@ -122,29 +131,8 @@ CommandLine Parse(int argc, char** argv) {
 }
 
 void PrintHelp() {
-    std::printf(
-        "%s\n"
-        "  (no options)      play in a window (540 x 960, resizable); the mouse is the finger\n"
-        "  --headless        play with no window or graphics; prints one line of JSON when done\n"
-        "  --headless --bot  fly one race with the scripted pilot and print the result as JSON\n"
-        "                    (with --frames N: N frames of it); the race goes on after the\n"
-        "                    player's crossing until every rival is across (at most 120 s)\n"
-        "  --pilot straight  (with --headless) fly the race with no input at all; --pilot good\n"
-        "                    is the scripted pilot of --bot\n"
-        "  --stage N         start at stage N (1 to 5); without --save-dir the run keeps its\n"
-        "                    progress in memory, so the saved game is left as it is\n"
-        "  --fps N           headless frames per second (default 60)\n"
-        "  --headless --render OUT.png\n"
-        "                    also draw the last frame offscreen (EGL, no display needed) into OUT.png\n"
-        "  --web             build the browser version and serve it (./play --web; see tools/web)\n"
-        "  --frames N        frames to play (headless: 600 at 1/60 s each; window: until closed)\n"
-        "  --scene NAME      start in resources/Scenes/NAME.json (default GameMain; Demo shows the look)\n"
-        "  --resources DIR   look for resources in DIR before the game's own (a modified stage, say)\n"
-        "  --seed S          seed of the random source (default 1)\n"
-        "  --save-dir DIR    keep the save file in DIR (an empty folder is a fresh install)\n"
-        "  --state-dir DIR   keep the event log in DIR (default: the save folder when --save-dir is\n"
-        "                    given, else $XDG_STATE_HOME/%s or ~/.local/state/%s)\n",
-        engine::build::kProductName, engine::build::kApplicationId, engine::build::kApplicationId);
+    // The options are listed in app/help.txt: ./play --help prints the same file without building.
+    std::printf("%s\n%s", engine::build::kProductName, kHelpText);
 }
 
 std::string TimeText(double seconds) {
@@ -225,6 +213,7 @@ int main(int argc, char** argv) {
     }
     if (line.stage > 0 && line.saveDirectory.empty())
         options.saveDirectory.clear();  // a trial of one stage: the saved game stays as it is
+    options.collectorUrl = line.collectorUrl;
     GameSession session(options);
     if (!session.Started())
         return 1;
@@ -247,6 +236,8 @@ int main(int argc, char** argv) {
         nlohmann::json summary = session.Summary();
         summary.update(extra);
         std::printf("%s\n", summary.dump().c_str());
+        std::fflush(stdout);
+        session.EventLog().FinishUploads(kUploadGraceSeconds);
         return rendered ? 0 : 1;
     }
     engine::DesktopRunner runner(session.Runtime());
@@ -256,5 +247,6 @@ int main(int argc, char** argv) {
     }
     runner.Run(line.frames < 0 ? 0 : line.frames);
     runner.Close();
+    session.EventLog().FinishUploads(kUploadGraceSeconds);
     return 0;
 }
