@@ -40,6 +40,7 @@ void AutoScript::OnFirstFrame() {
         engine::Log::Error(Object()->PathName() + ": a computer glider found no Player on its stage");
     }
     CheckPointCount = 0;
+    ShowKindLook();
     if (AutoType == E_AutoType::NORMAL) {
         if (SceneObject* goal = FindWithTag("Goal")) {
             GoalPos = goal->Position();
@@ -47,6 +48,17 @@ void AutoScript::OnFirstFrame() {
             engine::Log::Error(Object()->PathName() + ": a NORMAL pilot found no object tagged Goal");
         }
         CollectCheckPoints();
+    }
+}
+
+void AutoScript::ShowKindLook() {
+    // The template may carry one look per kind of pilot (a trail in the kind's colour): the
+    // kind's own is shown, so the three kinds can be told apart on the course.
+    static const char* const kLooks[] = {"LoserLook", "NormalLook", "RivalLook"};
+    const int kind = static_cast<int>(AutoType);
+    for (int i = 0; i < 3; ++i) {
+        if (SceneObject* look = Object()->FindChild(kLooks[i]))
+            look->SetActive(i == kind);
     }
 }
 
@@ -86,6 +98,13 @@ void AutoScript::OnFrame() {
 
     ParagliderAngele.y = YAW_PER_MOVE * MoveX;
     ParagliderAngele.z = ROLL_PER_MOVE * MoveX;
+    if (AutoType == E_AutoType::LOSER) {
+        // A loser's lazy sway, so that it reads as one from afar (its path follows the player
+        // in world axes, which its roll does not change).
+        ParagliderAngele.z +=
+            LOSER_SWAY_DEGREES *
+            static_cast<float>(std::sin(engine::Time::Now() * glm::two_pi<double>() / LOSER_SWAY_SECONDS));
+    }
     AngleLimit();
     if (MoveY < -PITCH_DEAD_ZONE || MoveY > PITCH_DEAD_ZONE)
         ParagliderAngele.x = PITCH_PER_MOVE * MoveY;

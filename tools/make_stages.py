@@ -44,6 +44,8 @@ BOUND_THICKNESS = 60    # of the ceiling and the side limits, so that no glider 
 BOUND_REACH = 800       # how far the ground, ceiling and side limits reach before the start and past the goal
 TOWER_ABOVE_CEILING = 40
 ROUTE_START_HEIGHT = 212
+RING_HEIGHT = 208       # the line of rings flies at about the start height
+RING_EVERY_GAPS = 2     # a ring in every second gap between rows
 LINE_UP_FIRST = 150     # z of the first pair of rivals
 LINE_UP_STEP = 45       # between two pairs
 GAP_CROSS = 40          # a street change runs from this far before a gap's centre to as far after it
@@ -247,6 +249,20 @@ def bounds(stage):
     return {"name": "Bounds", "children": children}
 
 
+def ring_line(stage):
+    """A line of boost rings down one street, in the gaps between rows of buildings: the line that
+    pays for leaving the direct way."""
+    street = stage.get("ring_street", LANE_SPACING * 1.5)
+    rows = rows_of(stage["length"])
+    gaps = [z + ROW_SPACING / 2 for z in rows[:-1]]
+    children = []
+    for n, z in enumerate(gaps[::RING_EVERY_GAPS]):
+        height = RING_HEIGHT - 10 * (n % 2)
+        children.append({"template": "Course/PointRing", "name": f"LineRing{n:02d}",
+                         "position": [street, height, round(z, 1)]})
+    return {"name": "RingLine", "children": children}
+
+
 def stage_node(stage):
     rng = random.Random(stage["seed"])
     number = stage["number"]
@@ -291,6 +307,7 @@ def stage_node(stage):
     if scenery:
         children.append(scenery)
     children.append(city(stage, rng))
+    children.append(ring_line(stage))
     for course, streets in sorted(stage["courses"].items()):
         children.append(route(stage, course, streets))
     children.append({"template": f"Stage/Pickups{number}"})
