@@ -41,6 +41,7 @@ void AutoScript::OnFirstFrame() {
     }
     CheckPointCount = 0;
     ShowKindLook();
+    LoserModel = AutoType == E_AutoType::LOSER ? Object()->FindChild("Model") : nullptr;
     if (AutoType == E_AutoType::NORMAL) {
         if (SceneObject* goal = FindWithTag("Goal")) {
             GoalPos = goal->Position();
@@ -98,13 +99,6 @@ void AutoScript::OnFrame() {
 
     ParagliderAngele.y = YAW_PER_MOVE * MoveX;
     ParagliderAngele.z = ROLL_PER_MOVE * MoveX;
-    if (AutoType == E_AutoType::LOSER) {
-        // A loser's lazy sway, so that it reads as one from afar (its path follows the player
-        // in world axes, which its roll does not change).
-        ParagliderAngele.z +=
-            LOSER_SWAY_DEGREES *
-            static_cast<float>(std::sin(engine::Time::Now() * glm::two_pi<double>() / LOSER_SWAY_SECONDS));
-    }
     AngleLimit();
     if (MoveY < -PITCH_DEAD_ZONE || MoveY > PITCH_DEAD_ZONE)
         ParagliderAngele.x = PITCH_PER_MOVE * MoveY;
@@ -122,6 +116,12 @@ void AutoScript::OnFrame() {
     }
 
     Object()->SetEulerAngles(ParagliderAngele);
+    if (engine::SceneObject* model = LoserModel.Get()) {
+        // A loser's lazy sway, on its model only: it reads as one from afar, and its attitude and
+        // path stay those of its kind.
+        const double phase = engine::Time::Now() * glm::two_pi<double>() / LOSER_SWAY_SECONDS;
+        model->SetLocalEulerAngles(Vec3(0, 0, LOSER_SWAY_DEGREES * static_cast<float>(std::sin(phase))));
+    }
     ParagliderScript::OnFrame();
 }
 
