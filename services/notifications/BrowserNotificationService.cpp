@@ -26,7 +26,8 @@ EM_JS(void, paraglider_reminders_install, (), {
         } catch (e) {
         }
     };
-    ["touchend", "mouseup", "keyup"].forEach(function(name) { document.addEventListener(name, ask, true); });
+    // A click, not any touch: the browser's question must not cut into a drag.
+    document.addEventListener("click", ask, true);
     state.timer = setInterval(function() {
         if (document.visibilityState === "hidden")
             _paraglider_services_poll();
