@@ -53,6 +53,9 @@ GameSession::GameSession(const Options& options) {
     }
     engine::PreferenceStore::Install(std::make_unique<engine::PreferenceStore>(std::move(backend)));
     InstallEventLog(options);
+    services::Notifications::Install(options.makeNotificationService
+                                         ? options.makeNotificationService()
+                                         : services::MakePlatformNotificationService(options.saveDirectory));
     GlobalDataScript::ResetStaticState();
     StageControllerScript::ResetStaticState();
     // The texts follow the system language, chosen at start so the log says which.
@@ -73,6 +76,7 @@ GameSession::~GameSession() {
     runtime_.reset();
     engine::PreferenceStore::FlushIfInstalled();
     services::EventService::Uninstall();
+    services::Notifications::Uninstall();
 }
 
 void GameSession::InstallEventLog(const Options& options) {
