@@ -25,6 +25,7 @@
 #include "services/ServiceComponents.h"
 #include "services/ServicePump.h"
 #include "services/ads/AdComponents.h"
+#include "services/ads/AdvertProbe.h"
 #include "services/analytics/EventLog.h"
 
 using Velmora::GlobalDataScript;
@@ -102,6 +103,7 @@ void GameSession::InstallEventLog(const Options& options) {
 nlohmann::json GameSession::Summary() const {
     nlohmann::json summary;
     summary["scene"] = runtime_->SceneName();
+    summary["adverts"] = services::DescribeAdverts(*runtime_);
     summary["frames"] = engine::Time::FrameCount();
     summary["level"] = GlobalDataScript::NowLevel();
     summary["stage_num"] = GlobalDataScript::StageNum();

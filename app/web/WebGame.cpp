@@ -18,6 +18,7 @@
 #include "engine/web/WebTestHook.h"
 #include "engine/web/WebTextEntry.h"
 #include "services/ServicePump.h"
+#include "services/ads/AdvertProbe.h"
 #include "services/analytics/LocalStorageEventLogStore.h"
 
 WebGame::WebGame(const Settings& settings) {
@@ -61,6 +62,9 @@ WebGame::WebGame(const Settings& settings) {
         session_->Runtime().SetPaused(true);
     textEntry_ = std::make_unique<engine::WebTextEntry>(session_->Runtime(), *canvas_);
     hook_ = std::make_unique<engine::WebTestHook>([this] { return session_->Summary().dump(); });
+    hook_->SetCommandHandler([this](const std::string& command) {
+        return services::RunAdvertCommand(session_->Runtime(), command);
+    });
 
     // Each end of frame the presentation draws into the canvas's own framebuffer, which the browser
     // shows when the animation frame ends.

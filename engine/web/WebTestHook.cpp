@@ -2,6 +2,10 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 #include "engine/core/Input.h"
 
 namespace {
@@ -18,8 +22,30 @@ EM_JS(void, paraglider_hook_install, (), {
         pointer: {down: false, pressed: false, released: false, x: 0, y: 0},
         lastDrag: null,
         drags: 0,
-        summary: function() { return JSON.parse(UTF8ToString(_paraglider_test_summary())); }
+        commands: [],
+        commandsRun: 0,
+        summary: function() { return JSON.parse(UTF8ToString(_paraglider_test_summary())); },
+        command: function(name) { this.commands.push(String(name)); }
     };
+});
+
+// The size in bytes of the oldest command the page has asked for; 0 when none waits.
+EM_JS(int, paraglider_hook_command_size, (), {
+    var hook = window.paragliderTest;
+    return hook && hook.commands.length ? lengthBytesUTF8(hook.commands[0]) : 0;
+});
+
+// Takes the oldest command into `buffer` (`size` bytes with the terminating zero).
+EM_JS(void, paraglider_hook_take_command, (char* buffer, int size), {
+    var hook = window.paragliderTest;
+    stringToUTF8(hook.commands.shift(), buffer, size);
+});
+
+EM_JS(void, paraglider_hook_command_run, (int ok), {
+    var hook = window.paragliderTest;
+    if (!hook) return;
+    hook.commandsRun += 1;
+    hook.lastCommandOk = ok !== 0;
 });
 
 EM_JS(void, paraglider_hook_remove, (), { delete window.paragliderTest; });
@@ -68,7 +94,19 @@ std::string WebTestHook::CurrentSummary() {
     return installedHook->summary_();
 }
 
+void WebTestHook::RunCommands() {
+    // A page's test asks for a few short commands; anything longer is not one of them.
+    constexpr int kLongestCommand = 256;
+    for (int size = paraglider_hook_command_size(); size > 0; size = paraglider_hook_command_size()) {
+        std::string command(static_cast<size_t>(std::min(size, kLongestCommand)) + 1, '\0');
+        paraglider_hook_take_command(command.data(), static_cast<int>(command.size()));
+        command.resize(std::strlen(command.c_str()));
+        paraglider_hook_command_run(size <= kLongestCommand && commands_ && commands_(command) ? 1 : 0);
+    }
+}
+
 void WebTestHook::AfterFrame(int frames, int canvasWidth, int canvasHeight, bool paused) {
+    RunCommands();
     const bool pressed = Input::PointerPressed();
     const bool held = Input::PointerHeld();
     const bool released = Input::PointerReleased();

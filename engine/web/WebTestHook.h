@@ -16,18 +16,23 @@ namespace engine {
 //   lastDrag    null, or the latest drag the game saw: {startX, startY, endX, endY, frames, ended}
 //   drags       finished drags so far
 //   summary()   the game session's one-line summary, parsed
+//   command(n)  asks the game to run the named command after the next frame (SetCommandHandler);
+//               commandsRun counts those run, lastCommandOk says whether the last one was known
 // Everything comes from inside the frame, after the game's own steps read it, so it shows what
 // reached the game rather than what the page sent.
 class WebTestHook {
 public:
     using SummaryFunction = std::function<std::string()>;
+    using CommandFunction = std::function<bool(const std::string& command)>;
 
     explicit WebTestHook(SummaryFunction summary);
     ~WebTestHook();
     WebTestHook(const WebTestHook&) = delete;
     WebTestHook& operator=(const WebTestHook&) = delete;
 
-    // After each frame: reads engine::Input and publishes.
+    void SetCommandHandler(CommandFunction commands) { commands_ = std::move(commands); }
+
+    // After each frame: runs the commands the page asked for, reads engine::Input and publishes.
     void AfterFrame(int frames, int canvasWidth, int canvasHeight, bool paused);
 
     // The text summary() parses; for the exported C function.
@@ -41,7 +46,10 @@ private:
         bool ended = false;
     };
 
+    void RunCommands();
+
     SummaryFunction summary_;
+    CommandFunction commands_;
     Drag drag_;
     bool haveDrag_ = false;
     int finishedDrags_ = 0;

@@ -202,8 +202,7 @@ void HouseAdvert::UpdateCountdownText() {
         return;
     std::string text;
     if (format_ == AdFormat::Rewarded)
-        text = countdownLeft_ > 0.0f ? "Reward in " + WholeSeconds(countdownLeft_)
-                                     : "Reward earned! Close to collect";
+        text = countdownLeft_ > 0.0f ? "Reward in " + WholeSeconds(countdownLeft_) : "Reward earned!";
     else
         text = countdownLeft_ > 0.0f ? "Advert ends in " + WholeSeconds(countdownLeft_) : "Close to continue";
     SetText(*view, "TxtCountdown", text);

@@ -3,11 +3,12 @@
 // left), a second finger does not take over, the mouse works too, the frame is drawn, the page's
 // visibility pauses the game, and preferences live in localStorage (read back, saved, and a damaged
 // value kept aside), a reminder is shown while the page is hidden once its time has come, and the
-// event log is kept in localStorage.
+// event log is kept in localStorage; a rewarded house advert counts down and pays only when watched
+// to its end, and a Japanese page shows the Japanese texts.
 //   node web-game.test.mjs [SITE_DIR]     (default: ../../build-web/site)
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
@@ -71,12 +72,13 @@ after(async () => {
     if (server) server.kill();
 });
 
-async function openGame({ storage = {}, query = '' } = {}) {
+async function openGame({ storage = {}, query = '', locale } = {}) {
     const context = await browser.newContext({
         viewport: { width: phone.width, height: phone.height },
         deviceScaleFactor: phone.scale,
         hasTouch: true,
         isMobile: true,
+        ...(locale ? { locale } : {}),
     });
     await context.addInitScript((entries) => {
         if (sessionStorage.getItem('paraglider-test-seeded')) return;
@@ -493,6 +495,108 @@ test('the event log lives in localStorage: the start of the race is one JSON lin
         assert.deepEqual(start.parameters, { status: 'complete' });
         assert.equal(typeof start.seq, 'number');
         assert.equal(start.session.length, 32);
+    } finally {
+        await context.close();
+    }
+});
+
+// The house adverts, shown as a player build shows them: quick to load, a two-second countdown.
+const advertQuery = '?ads=show&adLoadSeconds=0.2&adRewardSeconds=2';
+const adverts = async (page) => (await page.evaluate(() => window.paragliderTest.summary())).adverts;
+
+// The share of a PNG's pixels within `tolerance` of a colour (in each channel).
+async function colourShare(page, png, [r, g, b], tolerance) {
+    return page.evaluate(async ({ base64, r, g, b, tolerance }) => {
+        const image = new Image();
+        image.src = `data:image/png;base64,${base64}`;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.width;
+        canvas.height = image.height;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const { data } = context.getImageData(0, 0, image.width, image.height);
+        let near = 0;
+        for (let i = 0; i < data.length; i += 4) {
+            if (Math.abs(data[i] - r) <= tolerance && Math.abs(data[i + 1] - g) <= tolerance &&
+                Math.abs(data[i + 2] - b) <= tolerance)
+                ++near;
+        }
+        return near / (data.length / 4);
+    }, { base64: png.toString('base64'), r, g, b, tolerance });
+}
+
+async function showRewardedAdvert(page) {
+    await page.waitForFunction(() => window.paragliderTest.summary().adverts.banner, null, { timeout: frameLimitMs });
+    await playFrames(page, 20);
+    await page.evaluate(() => window.paragliderTest.command('show-rewarded-ad'));
+    await page.waitForFunction(() => {
+        const full = window.paragliderTest.summary().adverts.full_screen;
+        return full && full.format === 'rewarded';
+    }, null, { timeout: frameLimitMs });
+}
+
+// A finger tap on the advert's close control, found where the game laid it out.
+async function tapAdvertClose(context, page) {
+    const [x, y] = (await adverts(page)).full_screen.close;
+    const cdp = await context.newCDPSession(page);
+    const point = { x: x / phone.scale, y: phone.height - y / phone.scale, id: 1, radiusX: 4, radiusY: 4, force: 1 };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+    await playFrames(page, 2);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await page.waitForFunction(() => !window.paragliderTest.summary().adverts.full_screen, null, { timeout: frameLimitMs });
+}
+
+test('a rewarded house advert covers the screen, counts down and pays; closed early it pays nothing', async () => {
+    const { context, page, pageErrors } = await openGame({ query: advertQuery });
+    try {
+        assert.equal((await adverts(page)).debug_skip, false, 'the page asked for real adverts');
+        await showRewardedAdvert(page);
+        assert.equal((await adverts(page)).full_screen.countdown, 'Reward in 2');
+        await tapAdvertClose(context, page);
+        await page.waitForTimeout(2500);
+        await playFrames(page, 5);
+        let state = await adverts(page);
+        assert.equal(state.reward_flg, false, 'closed early, nothing is paid');
+        assert.equal(state.reward_show_flg, false, 'the reward button works again');
+
+        await showRewardedAdvert(page);
+        await page.waitForFunction(() => window.paragliderTest.summary().adverts.full_screen.countdown === 'Reward in 1',
+                                   null, { timeout: frameLimitMs });
+        assert.equal((await adverts(page)).reward_flg, false, 'nothing is paid while it counts down');
+        const shot = await page.locator('#canvas').screenshot();
+        const share = await colourShare(page, shot, [15, 36, 77], 24);
+        assert.ok(share > 0.4, `the advert's dark blue backdrop covers ${(share * 100).toFixed(1)}% of the screen`);
+        await page.waitForFunction(() => window.paragliderTest.summary().adverts.reward_flg, null, { timeout: frameLimitMs });
+        assert.equal((await adverts(page)).full_screen.countdown, 'Reward earned!');
+        await tapAdvertClose(context, page);
+        state = await adverts(page);
+        assert.equal(state.reward_flg, true, 'watched to its end, the reward waits for its screen');
+        assert.deepEqual(pageErrors, []);
+    } finally {
+        await context.close();
+    }
+});
+
+// The text of one id of the language table, as the game loads it: column 0 Japanese.
+function languageText(id, column) {
+    const table = readFileSync(path.join(here, '..', '..', 'resources', 'Framework', 'CSV', 'Language.csv'), 'utf8');
+    const records = table.replace(/^\uFEFF/, '').split(/\r\n|\r|\n/).filter((line) => line.length > 0);
+    return records[id].split(',')[column].replaceAll('\\r\\n', '\n').replaceAll('\\n', '\n');
+}
+
+test('on a Japanese page the texts are Japanese: the advert-failure panel shows the Japanese text', async () => {
+    const { context, page, pageErrors } = await openGame({ locale: 'ja-JP' });
+    try {
+        assert.equal((await adverts(page)).language, 0, 'the Japanese column is in use');
+        await page.evaluate(() => window.paragliderTest.command('show-ads-failed-panel'));
+        await page.waitForFunction(() => window.paragliderTest.summary().adverts.ads_failed_text !== null, null,
+                                   { timeout: frameLimitMs });
+        const adsFailed = 18;
+        const text = (await adverts(page)).ads_failed_text;
+        assert.equal(text, languageText(adsFailed, 0));
+        assert.match(text, /[\u3040-\u30ff\u4e00-\u9fff]/, 'Japanese characters');
+        assert.deepEqual(pageErrors, []);
     } finally {
         await context.close();
     }

@@ -143,7 +143,7 @@ TEST_F(HouseAdServiceTest, ARewardedAdvertCoversTheScreenCountsDownAndPaysWhenIt
     EXPECT_EQ(reports.text, "opening;") << "nothing paid yet";
     PlaySeconds(1.0f);
     EXPECT_EQ(reports.text, "opening;reward house 1;");
-    EXPECT_EQ(Countdown(), "Reward earned! Close to collect");
+    EXPECT_EQ(Countdown(), "Reward earned!");
 
     TapClose();
     Play(2);
