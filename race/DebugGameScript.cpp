@@ -12,6 +12,9 @@
 #include "engine/ui/TextWidget.h"
 #include "engine/ui/ToggleWidget.h"
 
+#include <string>
+#include <variant>
+
 namespace {
 
 constexpr int FIELD_DECIMALS = 2;
@@ -26,6 +29,32 @@ template <class T>
 T* On(const engine::ObjectRef& object) {
     return object ? object->Get<T>() : nullptr;
 }
+
+// A stored tuning value. Absent, it answers 0 like the store; present but of another kind or
+// outside its valid range (a damaged or edited save), it answers the default with a log line.
+float ReadTuning(const char* key, float minimum, float maximum, float fallback) {
+    const auto& values = Store().Values();
+    auto it = values.find(key);
+    if (it == values.end())
+        return 0.0f;
+    const float* value = std::get_if<float>(&it->second);
+    if (!value) {
+        engine::Log::Error(Store().Describe() + ": " + key + " should be a number; using " +
+                           std::to_string(fallback));
+        return fallback;
+    }
+    if (!(*value >= minimum && *value <= maximum)) {
+        engine::Log::Error(Store().Describe() + ": " + key + " " + std::to_string(*value) + " is outside " +
+                           std::to_string(minimum) + " to " + std::to_string(maximum) + "; using " +
+                           std::to_string(fallback));
+        return fallback;
+    }
+    return *value;
+}
+
+// Speeds and gains far beyond these make the flight numerically unstable.
+constexpr float kMaxTuning = 1000.0f;
+constexpr float kMinPlayerSpeed = 1.0f;
 
 }  // namespace
 
@@ -86,22 +115,36 @@ void DebugGameScript::BindControls() {
 }
 
 float DebugGameScript::GetFingerPlay() const {
-    return Store().GetFloat(SAVE_FINGER_PLAY);
+    return ReadTuning(SAVE_FINGER_PLAY, 0.0f, kMaxTuning, DEFAULT_FINGER_PLAY);
 }
 float DebugGameScript::GetPlayerSpeed() const {
-    return Store().GetFloat(SAVE_PLAYER_SPEED);
+    // A speed of 0 would never reach the goal.
+    return ReadTuning(SAVE_PLAYER_SPEED, kMinPlayerSpeed, kMaxTuning, DEFAULT_PLAYER_SPEED);
 }
 float DebugGameScript::GetAmountOfFingerX() const {
-    return Store().GetFloat(SAVE_AMOUNT_OF_FINGER_X);
+    return ReadTuning(SAVE_AMOUNT_OF_FINGER_X, 0.0f, kMaxTuning, DEFAULT_AMOUNT_OF_FINGER);
 }
 float DebugGameScript::GetAmountOfFingerY() const {
-    return Store().GetFloat(SAVE_AMOUNT_OF_FINGER_Y);
+    return ReadTuning(SAVE_AMOUNT_OF_FINGER_Y, 0.0f, kMaxTuning, DEFAULT_AMOUNT_OF_FINGER);
 }
 float DebugGameScript::GetUpAndDown() const {
-    return Store().GetFloat(SAVE_UP_AND_DOWN);
+    const float direction = ReadTuning(SAVE_UP_AND_DOWN, -1.0f, 1.0f, DEFAULT_UP_AND_DOWN);
+    if (direction == -1.0f || direction == 1.0f || !Store().HasKey(SAVE_UP_AND_DOWN))
+        return direction;
+    engine::Log::Error(Store().Describe() + ": " + SAVE_UP_AND_DOWN + " should be -1 or 1; using -1");
+    return DEFAULT_UP_AND_DOWN;
 }
 int DebugGameScript::GetPlayerCameraViewType() const {
-    return Store().GetInt(SAVE_PLAYER_CAMERA_VIEW);
+    // A whole number outside the three kinds is the camera's to handle (it keeps its own view).
+    const auto& values = Store().Values();
+    auto it = values.find(SAVE_PLAYER_CAMERA_VIEW);
+    if (it == values.end())
+        return 0;
+    if (const int* view = std::get_if<int>(&it->second))
+        return *view;
+    engine::Log::Error(Store().Describe() + ": " + SAVE_PLAYER_CAMERA_VIEW +
+                       " should be a whole number; using " + std::to_string(DEFAULT_PLAYER_CAMERA_VIEW));
+    return DEFAULT_PLAYER_CAMERA_VIEW;
 }
 
 bool DebugGameScript::IsPanelOpen() const {
@@ -125,14 +168,14 @@ void DebugGameScript::PointerUpImgDebugGame() {
 void DebugGameScript::FillPanel() {
     const struct {
         const engine::ObjectRef& field;
-        const char* key;
-    } fields[] = {{IptFingerPlay, SAVE_FINGER_PLAY},
-                  {IptPlayerSpeed, SAVE_PLAYER_SPEED},
-                  {IptAmountOfFingerX, SAVE_AMOUNT_OF_FINGER_X},
-                  {IptAmountOfFingerY, SAVE_AMOUNT_OF_FINGER_Y}};
+        float value;
+    } fields[] = {{IptFingerPlay, GetFingerPlay()},
+                  {IptPlayerSpeed, GetPlayerSpeed()},
+                  {IptAmountOfFingerX, GetAmountOfFingerX()},
+                  {IptAmountOfFingerY, GetAmountOfFingerY()}};
     for (const auto& entry : fields) {
         if (auto* input = On<engine::InputFieldWidget>(entry.field))
-            input->SetText(engine::NumberText::Fixed(Store().GetFloat(entry.key), FIELD_DECIMALS));
+            input->SetText(engine::NumberText::Fixed(entry.value, FIELD_DECIMALS));
     }
     PlayerCameraViewType = GetPlayerCameraViewType();
     ColourCameraButtons(PlayerCameraViewType);
@@ -154,14 +197,25 @@ void DebugGameScript::TapBtnPlayerCameraView(int type) {
     PlayerCameraViewType = type;
 }
 
-bool DebugGameScript::ReadField(const engine::ObjectRef& field, const char* key, float* value) {
+bool DebugGameScript::ReadField(const engine::ObjectRef& field, const char* key, float minimum, float maximum,
+                                float* value) {
     auto* input = On<engine::InputFieldWidget>(field);
-    if (input && engine::NumberText::ParseDecimal(input->Text(), value))
+    const std::string text = input ? input->Text() : "";
+    float number = 0.0f;
+    std::string problem;
+    if (!engine::NumberText::ParseDecimal(text, &number))
+        problem = "not a number";
+    else if (number < minimum || number > maximum)
+        // The getters would not take it back at the next start either.
+        problem = engine::NumberText::Fixed(minimum, 0) + " to " + engine::NumberText::Fixed(maximum, 0);
+    if (problem.empty()) {
+        *value = number;
         return true;
+    }
     refusedField_ = key;
-    ShowMessage(std::string(key) + ": not a number");
-    engine::Log::Error(std::string("DebugGameScript: ") + key + " \"" + (input ? input->Text() : "") +
-                       "\" is not a decimal number; nothing was stored");
+    ShowMessage(std::string(key) + ": " + problem);
+    engine::Log::Error(std::string("DebugGameScript: ") + key + " \"" + text + "\" refused (" + problem +
+                       "); nothing was stored");
     return false;
 }
 
@@ -177,19 +231,19 @@ void DebugGameScript::OnClickBtnOk() {
     float playerSpeed = 0;
     float amountX = 0;
     float amountY = 0;
-    if (!ReadField(IptFingerPlay, SAVE_FINGER_PLAY, &fingerPlay))
+    if (!ReadField(IptFingerPlay, SAVE_FINGER_PLAY, 0.0f, kMaxTuning, &fingerPlay))
         return;
     if (player)
         player->FINGER_PLAY = fingerPlay;
-    if (!ReadField(IptPlayerSpeed, SAVE_PLAYER_SPEED, &playerSpeed))
+    if (!ReadField(IptPlayerSpeed, SAVE_PLAYER_SPEED, kMinPlayerSpeed, kMaxTuning, &playerSpeed))
         return;
     if (player)
         player->Speed = playerSpeed;
-    if (!ReadField(IptAmountOfFingerX, SAVE_AMOUNT_OF_FINGER_X, &amountX))
+    if (!ReadField(IptAmountOfFingerX, SAVE_AMOUNT_OF_FINGER_X, 0.0f, kMaxTuning, &amountX))
         return;
     if (player)
         player->TOUCH_CORRECTION_X = amountX;
-    if (!ReadField(IptAmountOfFingerY, SAVE_AMOUNT_OF_FINGER_Y, &amountY))
+    if (!ReadField(IptAmountOfFingerY, SAVE_AMOUNT_OF_FINGER_Y, 0.0f, kMaxTuning, &amountY))
         return;
     if (player)
         player->TOUCH_CORRECTION_Y = amountY;

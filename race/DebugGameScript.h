@@ -12,8 +12,8 @@
 //
 // A tap on the object opens its tuning panel and freezes the race; OK applies the panel's values
 // to the player, the camera and the rivals and stores them; close resumes. A field that does not
-// hold a decimal number stops OK at that field (what came before stays applied, nothing is
-// stored) and the panel's message names it.
+// hold a decimal number, or one outside what the getters accept, stops OK at that field (what came
+// before stays applied, nothing is stored) and the panel's message names it.
 //
 // Fields: "Pnl" (the panel), "IptFingerPlay", "IptPlayerSpeed", "IptAmountOfFingerX",
 // "IptAmountOfFingerY" (input fields), "TglUpAndDown" (a toggle), "BtnPlayerCameraView" (three
@@ -67,8 +67,10 @@ private:
     void BindControls();
     void FillPanel();
     void ColourCameraButtons(int chosen);
-    // The number in the input field; false (naming the field in the panel) when it holds none.
-    bool ReadField(const engine::ObjectRef& field, const char* key, float* value);
+    // The number in the input field; false (naming the field in the panel) when it holds none or
+    // one outside [minimum, maximum].
+    bool ReadField(const engine::ObjectRef& field, const char* key, float minimum, float maximum,
+                   float* value);
     void ShowMessage(const std::string& text);
     void SwitchOnAdDebugSkip();
 

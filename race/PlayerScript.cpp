@@ -53,7 +53,12 @@ void PlayerScript::OnFirstFrame() {
     GameDebug = holder ? holder->Get<DebugGameScript>() : nullptr;
     if (GameDebug) {
         FINGER_PLAY = GameDebug->GetFingerPlay();
-        Speed = GameDebug->GetPlayerSpeed();
+        // A store without the speed answers 0, which would never reach the goal.
+        if (const float speed = GameDebug->GetPlayerSpeed(); speed > 0.0f) {
+            Speed = speed;
+        } else {
+            engine::Log::Error("The player's glider found no stored speed; keeping its own");
+        }
         TOUCH_CORRECTION_X = GameDebug->GetAmountOfFingerX();
         TOUCH_CORRECTION_Y = GameDebug->GetAmountOfFingerY();
         UP_DIRECTION = GameDebug->GetUpAndDown();

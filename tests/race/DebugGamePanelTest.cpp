@@ -149,6 +149,15 @@ TEST_F(DebugGamePanelTest, OkAppliesAndStoresTheValuesAndSetsTheRivalsSpeed) {
     EXPECT_EQ(ButtonColour(2), (engine::Color{0, 1, 0, 1}));
 }
 
+TEST_F(DebugGamePanelTest, ASpeedOfZeroIsRefusedSinceTheGliderWouldNeverArrive) {
+    panel_->PointerUpImgDebugGame();
+    Field(1)->SetText("0");
+    panel_->OnClickBtnOk();
+    EXPECT_EQ(panel_->GetRefusedField(), "PlayerSpeed");
+    EXPECT_EQ(Message(), "PlayerSpeed: 1 to 1000");
+    EXPECT_FLOAT_EQ(Store().GetFloat("PlayerSpeed"), 60.0f);
+}
+
 TEST_F(DebugGamePanelTest, ACameraChoiceClosedWithoutOkChangesNothing) {
     panel_->PointerUpImgDebugGame();
     panel_->TapBtnPlayerCameraView(0);
@@ -162,7 +171,8 @@ TEST_F(DebugGamePanelTest, ACameraChoiceClosedWithoutOkChangesNothing) {
 }
 
 TEST_F(DebugGamePanelTest, AFieldWithoutANumberStopsOkThereStoresNothingAndIsNamed) {
-    const char* const bad[] = {"60,5", "1e999", "nan", "", " 5", "abc"};
+    // Not numbers, and numbers the stored values may not hold (the speed at least 1, all at most 1000).
+    const char* const bad[] = {"60,5", "1e999", "nan", "", " 5", "abc", "-1", "1000.5"};
     const float good[] = {3.0f, 70.0f, 11.0f, 9.0f};
     const char* const goodText[] = {"3", "70", "11", "9"};
     for (int refused = 0; refused < 4; ++refused) {
