@@ -26,6 +26,7 @@ constexpr double kUploadGraceSeconds = 2.0;
 struct CommandLine {
     bool headless = false;
     bool bot = false;
+    bool debug = false;
     bool web = false;
     int frames = -1;  // -1: until the window closes (headless: 600)
     uint64_t seed = 1;
@@ -107,6 +108,8 @@ CommandLine Parse(int argc, char** argv) {
             if (value && (!ParseNumber(value, number) || number < 1 || number > 1000))
                 line.error = "--fps needs a number of frames per second from 1 to 1000";
             line.fps = static_cast<int>(number);
+        } else if (arg == "--debug") {
+            line.debug = true;
         } else if (arg == "--web") {
             line.web = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -143,6 +146,7 @@ void PrintHelp() {
         "  --frames N        frames to play (headless: 600 at 1/60 s each; window: until closed)\n"
         "  --scene NAME      start in resources/Scenes/NAME.json (default GameMain; Demo shows the look)\n"
         "  --seed S          seed of the random source (default 1)\n"
+        "  --debug           a tester's build: the collection screen offers its debug panel\n"
         "  --save-dir DIR    keep the save file in DIR (an empty folder is a fresh install)\n"
         "  --state-dir DIR   keep the event log in DIR (default: the save folder when --save-dir is\n"
         "                    given, else $XDG_STATE_HOME/%s or ~/.local/state/%s)\n"
@@ -208,6 +212,7 @@ int main(int argc, char** argv) {
     }
     GameSession::Options options;
     options.seed = line.seed;
+    options.debug = line.debug;
     if (!line.scene.empty())
         options.firstScene = line.scene;
     options.saveDirectory = line.saveDirectory.empty()

@@ -30,6 +30,9 @@ int main() {
     if (!scene.empty() && std::all_of(scene.begin(), scene.end(),
                                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
         settings.firstScene = scene;
+    // "?debug=1" is a tester's build: the collection screen offers its debug panel.
+    settings.debug = std::string(emscripten_run_script_string(
+                         "new URLSearchParams(location.search).get('debug') || ''")) == "1";
     game = std::make_unique<WebGame>(settings);
     if (!game->Started()) {
         engine::Log::Error("Paraglider Race could not start in this browser");
