@@ -48,6 +48,9 @@ public:
     const std::string& GetRefusedField() const { return refusedField_; }
 
     static constexpr int CAMERA_VIEW_KINDS = 3;
+    // The speed written on a fresh install; the player's glider also flies it when the store
+    // holds none.
+    static constexpr float DEFAULT_PLAYER_SPEED = 60.0f;
 
 private:
     static constexpr const char* SAVE_EXIST = "Exist";
@@ -59,7 +62,6 @@ private:
     static constexpr const char* SAVE_PLAYER_CAMERA_VIEW = "PlayerCameraView";
 
     static constexpr float DEFAULT_FINGER_PLAY = 0.0f;
-    static constexpr float DEFAULT_PLAYER_SPEED = 60.0f;
     static constexpr float DEFAULT_AMOUNT_OF_FINGER = 10.0f;
     static constexpr float DEFAULT_UP_AND_DOWN = -1.0f;
     static constexpr int DEFAULT_PLAYER_CAMERA_VIEW = 1;  // the back view
