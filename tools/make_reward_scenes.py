@@ -268,8 +268,8 @@ def collection_scene():
                   coin_bar(), title("SKINS", -250), preview, grid,
                   button("ImgBackBtn", "BACK", (0.36, 0.62, 1, 1), (150, -250), size=(240, 120), anchor=(0, 1),
                          operations=["BtnGameBackScript.PointerUpUI"], font=56),
-                  *collection_debug_panel(),
-                  gacha]}
+                  gacha,
+                  *collection_debug_panel()]}  # the testers' panel above everything
     canvas["children"][4]["components"].append({"type": "SoundEmitter", "Clip": "Sound/button"})
     return {"objects": sky_backdrop() + [canvas]}
 
