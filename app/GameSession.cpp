@@ -51,6 +51,9 @@ GameSession::GameSession(const Options& options) {
     }
     engine::PreferenceStore::Install(std::make_unique<engine::PreferenceStore>(std::move(backend)));
     InstallEventLog(options);
+    services::Notifications::Install(options.makeNotificationService
+                                         ? options.makeNotificationService()
+                                         : services::MakePlatformNotificationService(options.saveDirectory));
     GlobalDataScript::ResetStaticState();
     GlobalDataScript::SetDebugFlg(options.debug);
     StageControllerScript::ResetStaticState();
@@ -72,6 +75,7 @@ GameSession::~GameSession() {
     runtime_.reset();
     engine::PreferenceStore::FlushIfInstalled();
     services::EventService::Uninstall();
+    services::Notifications::Uninstall();
 }
 
 void GameSession::InstallEventLog(const Options& options) {
