@@ -11,6 +11,8 @@
 #include "engine/ui/InputFieldWidget.h"
 #include "engine/ui/TextWidget.h"
 #include "engine/ui/ToggleWidget.h"
+#include "services/ads/AdMobControllerScript.h"
+#include "services/ads/AdSettings.h"
 
 #include <string>
 #include <variant>
@@ -98,7 +100,13 @@ void DebugGameScript::OnFrame() {
 }
 
 void DebugGameScript::SwitchOnAdDebugSkip() {
-    // The ad controller ("AdMob") is not part of this build yet; nothing to switch.
+    // A build set up to show real adverts keeps them; every other build skips them, as the
+    // bootstrap does.
+    if (!services::AdSettings::DebugSkipAtStart())
+        return;
+    engine::SceneObject* adMob = FindByName(Velmora::AdMobControllerScript::OBJECT_NAME);
+    if (auto* controller = adMob ? adMob->Get<Velmora::AdMobControllerScript>() : nullptr)
+        controller->SetDebugSkip(true);
 }
 
 void DebugGameScript::BindControls() {

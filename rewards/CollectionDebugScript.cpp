@@ -9,6 +9,7 @@
 #include "engine/ui/ToggleWidget.h"
 #include "framework/GlobalDataScript.h"
 #include "framework/LanguageScript.h"
+#include "services/ads/AdMobControllerScript.h"
 
 namespace Velmora {
 namespace {
@@ -47,9 +48,10 @@ void CollectionDebugScript::OnFirstFrame() {
     ShowLanguage();
     if (auto* version = On<engine::TextWidget>(txtVer))
         version->SetText(std::string("FW : ") + GlobalDataScript::FRAMEWORK_VER);
-    // The adverts' controller ("AdMob") is not in this build yet: its debug skip reads as off.
+    engine::SceneObject* adMob = FindByName(AdMobControllerScript::OBJECT_NAME);
+    AdMob = adMob ? adMob->Get<AdMobControllerScript>() : nullptr;
     if (auto* toggle = On<engine::ToggleWidget>(TglAdSkip))
-        toggle->SetIsOnWithoutNotify(false);
+        toggle->SetIsOnWithoutNotify(AdMob && AdMob->DebugSkip());
 }
 
 void CollectionDebugScript::ShowLanguage() {
@@ -99,6 +101,9 @@ void CollectionDebugScript::OnClickBtnOk() {
     GlobalDataScript::SetNowLevel(static_cast<int>(entries[2].value));
     GlobalDataScript::SetGameProgress(static_cast<int>(entries[3].value));
     GlobalDataScript::SetTutorialFlg(static_cast<int>(entries[4].value));
+    auto* toggle = On<engine::ToggleWidget>(TglAdSkip);
+    if (AdMob && toggle)
+        AdMob->SetDebugSkip(toggle->IsOn());
     ShowMessage("Saved");
 }
 

@@ -6,6 +6,8 @@
 
 namespace Velmora {
 
+class AdMobControllerScript;
+
 // A tester's panel on the skin collection screen, reached through its debug entry (shown only
 // while DebugFlg is set: ./play --debug, ?debug=1 in the browser). It edits the saved counters
 // (coins, stars, level, progress, tutorial marker), resets or completes skin ownership, flips the
@@ -50,6 +52,8 @@ private:
     engine::ObjectRef txtVer;
     engine::ObjectRef TglAdSkip;
     engine::ObjectRef TxtMessage;
+    // The adverts' controller, found before the first frame (null when the scene has none).
+    AdMobControllerScript* AdMob = nullptr;
     std::string refusedField_;
 };
 

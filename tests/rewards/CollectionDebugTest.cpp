@@ -5,10 +5,12 @@
 #include "engine/ui/ButtonWidget.h"
 #include "engine/ui/InputFieldWidget.h"
 #include "engine/ui/TextWidget.h"
+#include "engine/ui/ToggleWidget.h"
 #include "framework/GlobalDataScript.h"
 #include "framework/LanguageScript.h"
 #include "rewards/CollectionDebugScript.h"
 #include "rewards/RewardSceneFixture.h"
+#include "services/ads/AdMobControllerScript.h"
 
 using Velmora::CollectionDebugScript;
 using Velmora::GlobalDataScript;
@@ -147,6 +149,30 @@ TEST_F(CollectionDebugTest, ResetKeepsThePriceRungAndSelectsTheFirstSkinAndOpenA
     EXPECT_FALSE(World().FindByPathIncludingHidden("Canvas/GachaParent/Card/ImgGacha")->ActiveInHierarchy());
     EXPECT_FALSE(
         World().FindByPathIncludingHidden("Canvas/GachaParent/Card/ImgGachaRe")->ActiveInHierarchy());
+}
+
+TEST_F(CollectionDebugTest, TheAdSkipToggleShowsAndSetsTheAdvertsDebugSkipOnOk) {
+    Start(GlobalDataScript::SCENE_ITEM_COLLECTION);
+    GlobalDataScript::SetDebugFlg(true);
+    engine::SceneObject* adMob = World().FindByName("AdMob");
+    if (!adMob)
+        adMob = World().CreateObject("AdMob");
+    auto* adverts = adMob->Get<Velmora::AdMobControllerScript>();
+    if (!adverts)
+        adverts = adMob->Add<Velmora::AdMobControllerScript>();
+    adverts->SetDebugSkip(true);
+    Play(2);
+    debug_ = World().FindByPathIncludingHidden("Canvas/ImgDebug")->Get<CollectionDebugScript>();
+    auto* toggle = Part("TglAdSkip")->Get<engine::ToggleWidget>();
+    EXPECT_TRUE(toggle->IsOn());
+    toggle->SetIsOn(false);
+    EXPECT_TRUE(adverts->DebugSkip()) << "nothing changes before OK";
+    debug_->OnClickBtnOk();
+    EXPECT_FALSE(adverts->DebugSkip());
+    Field(0)->SetText("x");
+    toggle->SetIsOn(true);
+    debug_->OnClickBtnOk();
+    EXPECT_FALSE(adverts->DebugSkip()) << "a refused field leaves the skip alone too";
 }
 
 TEST_F(CollectionDebugTest, TheLanguageFlipAnswersAtOnceAndIsNotSaved) {
