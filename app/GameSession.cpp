@@ -16,6 +16,7 @@
 #include "engine/ui/InputFieldWidget.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/GlobalDataScript.h"
+#include "framework/LevelEndComponents.h"
 #include "framework/LanguageScript.h"
 #include "race/GameMainScript.h"
 #include "race/RaceComponents.h"
@@ -32,6 +33,7 @@ void GameSession::RegisterAllComponents() {
     engine::RegisterSceneComponents();
     engine::RegisterNavComponents();
     Velmora::RegisterFrameworkComponents();
+    Velmora::RegisterLevelEndComponents();
     RegisterRaceComponents();
     RegisterCourseComponents();
     services::RegisterServiceComponents();

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "GameSession.h"
+#include "LevelBot.h"
 #include "HelpText.h"
 #include "RaceBot.h"
 #include "RivalFinishWatch.h"
+#include "engine/core/AddressOpener.h"
 #include "engine/core/BuildSettings.h"
 #include "engine/core/FilePreferenceBackend.h"
 #include "engine/core/Log.h"
@@ -37,6 +39,7 @@ struct CommandLine {
     std::string renderPath;
     int stage = 0;  // 0: the stage the saved level names
     int fps = 60;   // headless frames per second of game time
+    int levels = 0;  // with --bot: levels to play in a row through the level-end buttons
     RaceBot::Pilot pilot = RaceBot::Pilot::Good;
     bool help = false;
     std::string error;
@@ -108,6 +111,12 @@ CommandLine Parse(int argc, char** argv) {
             if (value && (!ParseNumber(value, number) || number < 1 || number > 1000))
                 line.error = "--fps needs a number of frames per second from 1 to 1000";
             line.fps = static_cast<int>(number);
+        } else if (arg == "--levels") {
+            const char* value = next("a number of levels");
+            if (value && (!ParseNumber(value, number) || number < 1 || number > 100000))
+                line.error = "--levels needs a number of levels from 1 to 100000";
+            line.levels = static_cast<int>(number);
+            line.bot = true;
         } else if (arg == "--web") {
             line.web = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -212,6 +221,12 @@ int main(int argc, char** argv) {
         return 1;
     if (line.stage > 0)
         Velmora::GlobalDataScript::SetStageNum(line.stage);
+    if (line.headless && line.levels > 0) {
+        LevelBot bot(session, line.pilot, 1.0f / static_cast<float>(line.fps));
+        const bool finished = bot.Play(line.levels, stdout);
+        session.EventLog().FinishUploads(kUploadGraceSeconds);
+        return finished ? 0 : 1;
+    }
     if (line.headless) {
         const int frames = line.frames < 0 ? 600 : line.frames;
         bool rendered = true;
@@ -233,6 +248,8 @@ int main(int argc, char** argv) {
         session.EventLog().FinishUploads(kUploadGraceSeconds);
         return rendered ? 0 : 1;
     }
+    // In the window, store and web addresses open in the desktop's browser.
+    engine::AddressOpener::Install(std::make_unique<engine::DesktopAddressOpener>());
     engine::DesktopRunner runner(session.Runtime());
     if (!runner.Open()) {
         std::fprintf(stderr, "No window could be opened (no display?). Try --headless.\n");
