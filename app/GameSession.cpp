@@ -25,6 +25,7 @@
 #include "rewards/RewardComponents.h"
 #include "services/ServiceComponents.h"
 #include "services/ServicePump.h"
+#include "services/ads/AdComponents.h"
 #include "services/analytics/EventLog.h"
 
 using Velmora::GlobalDataScript;
@@ -38,6 +39,7 @@ void GameSession::RegisterAllComponents() {
     Velmora::RegisterLevelEndComponents();
     RegisterRaceComponents();
     RegisterCourseComponents();
+    services::RegisterAdComponents();
     services::RegisterServiceComponents();
     Velmora::RegisterRewardComponents();
 }
