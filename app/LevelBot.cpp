@@ -1,5 +1,7 @@
 #include "LevelBot.h"
 
+#include <map>
+
 #include "GameSession.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -20,6 +22,8 @@ constexpr const char* kDeclineBonus = "Canvas/GameClearUI/ClearBonusNoThanks";
 constexpr const char* kRetryButton = "Canvas/GameFailedUI/BtnRetry";
 constexpr const char* kProgressGet = "Canvas/ImgGetBtn";
 constexpr int kSettleFrames = 2;
+constexpr int kAfterTapFrames = 30;
+constexpr int kMaxTapsPerButton = 3;
 // The operations of the reward scenes' buttons the bot uses: stop a spinning wheel, go back.
 constexpr const char* kStopOperation = "RouletteControlScript.PointerUpStop";
 constexpr const char* kBackOperation = "BtnGameBackScript.PointerUpUI";
@@ -62,11 +66,12 @@ LevelBot::LevelBot(GameSession& session, RaceBot::Pilot pilot, float frameTime)
 }
 
 void LevelBot::BeforeFrame() {
-    if (!tapping_) {
+    if (tapping_)
+        engine::Input::ReportPointer(tapDown_, tapAt_);
+    else
         race_.BeforeFrame();
-        return;
-    }
-    engine::Input::ReportPointer(tapDown_, tapAt_);
+    if (beforeFrame_)
+        beforeFrame_();
 }
 
 bool LevelBot::PlayUntil(const std::function<bool()>& done, int maxFrames) {
@@ -194,17 +199,19 @@ bool LevelBot::LeaveUnknownScene(nlohmann::json& line) {
         return true;
     // A reward scene: stop its wheel when it offers that, then take its way back to the game.
     line["reward_scene"] = scene;
+    std::map<std::string, int> taps;
     for (int frames = 0; frames < kMaxScreenFrames && world.SceneName() == scene; ++frames) {
-        std::string button = FindButtonRunning(kStopOperation);
+        std::string button = FindButtonRunning(kStopOperation, taps);
         if (button.empty())
-            button = FindButtonRunning(kBackOperation);
+            button = FindButtonRunning(kBackOperation, taps);
         if (button.empty()) {
             runner_.Play(1);
             continue;
         }
         if (!Tap(button))
             break;
-        runner_.Play(kSettleFrames);
+        ++taps[button];
+        runner_.Play(kAfterTapFrames);  // a wheel slowing down, a screen changing
     }
     if (world.SceneName() == scene) {
         engine::Log::Info("LevelBot: no way through the scene " + scene + "; back to the game scene");
@@ -218,7 +225,8 @@ bool LevelBot::LeaveUnknownScene(nlohmann::json& line) {
     return true;
 }
 
-std::string LevelBot::FindButtonRunning(const std::string& operation) const {
+std::string LevelBot::FindButtonRunning(const std::string& operation,
+                                        const std::map<std::string, int>& taps) const {
     std::string found;
     engine::Runtime& world = session_.Runtime();
     engine::Vec2 centre;
@@ -229,6 +237,9 @@ std::string LevelBot::FindButtonRunning(const std::string& operation) const {
         if (!button)
             return;
         for (const std::string& bound : button->BoundOperations()) {
+            auto tapped = taps.find(object.PathName());
+            if (tapped != taps.end() && tapped->second >= kMaxTapsPerButton)
+                continue;  // it does nothing for the bot
             if (bound == operation && OnScreen(object.PathName(), centre)) {
                 found = object.PathName();
                 return;

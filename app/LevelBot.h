@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +27,10 @@ public:
     // stuck (a race or a screen that never ended); the lines so far are written all the same.
     bool Play(int levels, std::FILE* out);
 
+    // Runs before each frame the bot plays, after the bot has set the pointer; tests use it to
+    // hold the player's glider back so that a race is lost.
+    void SetBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
+
     // What the preference store holds now: level, coins, progress, stars, owned and selected skins.
     static nlohmann::json SavedState();
 
@@ -43,7 +48,8 @@ private:
     bool CollectProgressResult(nlohmann::json& line);
     bool LeaveUnknownScene(nlohmann::json& line);
     // The scene path of an on-screen button bound to `operation`; empty when there is none.
-    std::string FindButtonRunning(const std::string& operation) const;
+    // Buttons tapped often enough already are passed over.
+    std::string FindButtonRunning(const std::string& operation, const std::map<std::string, int>& taps) const;
     void BeforeFrame();
 
     GameSession& session_;
@@ -52,4 +58,5 @@ private:
     bool tapping_ = false;
     bool tapDown_ = false;
     engine::Vec2 tapAt_{0.0f};
+    std::function<void()> beforeFrame_;
 };

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "GameSession.h"
-#include "LevelBot.h"
 #include "HelpText.h"
+#include "LevelBot.h"
 #include "RaceBot.h"
 #include "RivalFinishWatch.h"
 #include "engine/core/AddressOpener.h"
@@ -40,8 +40,8 @@ struct CommandLine {
     std::string collectorUrl = engine::build::kEventCollectorUrl;
     std::string scene;
     std::string renderPath;
-    int stage = 0;  // 0: the stage the saved level names
-    int fps = 60;   // headless frames per second of game time
+    int stage = 0;   // 0: the stage the saved level names
+    int fps = 60;    // headless frames per second of game time
     int levels = 0;  // with --bot: levels to play in a row through the level-end buttons
     RaceBot::Pilot pilot = RaceBot::Pilot::Good;
     std::string ads;  // "show" or "skip"; empty: the build's setting

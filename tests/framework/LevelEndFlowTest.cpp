@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "LevelEndFixture.h"
+#include "engine/core/BuildSettings.h"
+#include "engine/ui/ButtonWidget.h"
 #include "engine/ui/ImageWidget.h"
 #include "engine/ui/TextWidget.h"
 #include "framework/CoinGetAnimScript.h"

@@ -34,7 +34,9 @@ protected:
     void Own(int skin) { GlobalDataScript::ItemObjList()[skin - 1]->OpenItem(); }
 
     SceneObject* BuildScreen() {
-        engine::Resources::AddTemplateText("Fixture/ProgressResult", R"({"name": "Canvas", "components": [ {"type": "UiCanvas"} ], "children": [
+        engine::Resources::AddTemplateText(
+            "Fixture/ProgressResult",
+            R"({"name": "Canvas", "components": [ {"type": "UiCanvas"} ], "children": [
             {"name": "Prize", "components": [ {"type": "UiRect", "Position": [0, 300], "Size": [400, 400]}, {"type": "ImageWidget"},
                 {"type": "ProgressResultScript", "TxtNum": {"ref": "TxtNum"}, "ImgCongra": {"ref": "ImgCongra"},
                  "TxtSkinGet": {"ref": "TxtSkinGet"}, "ImgGetBtn": {"ref": "ImgGetBtn"}, "TxtNoThanks": {"ref": "TxtNoThanks"}} ]},
