@@ -14,6 +14,7 @@
 #include "engine/core/FilePreferenceBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/core/Resources.h"
 #include "engine/desktop/DesktopRunner.h"
 #include "engine/desktop/OffscreenShot.h"
 #include "engine/headless/HeadlessRunner.h"
@@ -37,6 +38,7 @@ struct CommandLine {
     uint64_t seed = 1;
     std::string saveDirectory;
     std::string stateDirectory;
+    std::string resourceFolder;  // searched before the game's resources
     std::string collectorUrl = engine::build::kEventCollectorUrl;
     std::string scene;
     std::string renderPath;
@@ -102,6 +104,9 @@ CommandLine Parse(int argc, char** argv) {
         } else if (arg == "--collector") {
             if (const char* value = next("an http:// or https:// address"))
                 line.collectorUrl = value;
+        } else if (arg == "--resources") {
+            if (const char* value = next("a folder"))
+                line.resourceFolder = value;
         } else if (arg == "--scene") {
             if (const char* value = next("a scene name"))
                 line.scene = value;
@@ -256,6 +261,8 @@ int main(int argc, char** argv) {
     }
     GameSession::Options options;
     options.seed = line.seed;
+    if (!line.resourceFolder.empty())
+        engine::Resources::AddSearchFolder(line.resourceFolder);
     if (!line.scene.empty())
         options.firstScene = line.scene;
     options.saveDirectory = line.saveDirectory.empty()
