@@ -13,7 +13,9 @@
 #include "engine/nav/NavComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneComponents.h"
+#include "engine/ui/ButtonWidget.h"
 #include "engine/ui/InputFieldWidget.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/ScrollArea.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/GlobalDataScript.h"
@@ -55,6 +57,9 @@ GameSession::GameSession(const Options& options) {
     }
     engine::PreferenceStore::Install(std::make_unique<engine::PreferenceStore>(std::move(backend)));
     InstallEventLog(options);
+    services::Notifications::Install(options.makeNotificationService
+                                         ? options.makeNotificationService()
+                                         : services::MakePlatformNotificationService(options.saveDirectory));
     GlobalDataScript::ResetStaticState();
     StageControllerScript::ResetStaticState();
     // The texts follow the system language, chosen at start so the log says which.
@@ -75,6 +80,7 @@ GameSession::~GameSession() {
     runtime_.reset();
     engine::PreferenceStore::FlushIfInstalled();
     services::EventService::Uninstall();
+    services::Notifications::Uninstall();
 }
 
 void GameSession::InstallEventLog(const Options& options) {
@@ -130,6 +136,18 @@ nlohmann::json GameSession::Summary() const {
             fields[object.Name()] = field->Text();
     });
     summary["input_fields"] = fields;
+    // Where the buttons one can press now are (screen pixels, origin bottom left), by scene path.
+    nlohmann::json buttons = nlohmann::json::object();
+    if (auto* ui = runtime_->FindService<engine::UiSystem>()) {
+        const engine::UiLayout& layout = ui->Layout();
+        runtime_->VisitActive([&buttons, &layout](engine::SceneObject& object) {
+            const auto* button = object.Get<engine::ButtonWidget>();
+            const engine::UiElement* placed = layout.Find(&object);
+            if (button && button->Interactable() && button->IsActiveAndEnabled() && placed)
+                buttons[object.PathName()] = {placed->rect.Center().x, placed->rect.Center().y};
+        });
+    }
+    summary["buttons"] = buttons;
     // How far each shown scroll area is scrolled (reference pixels) and can scroll, by object name.
     nlohmann::json scrolls = nlohmann::json::object();
     runtime_->VisitActive([&scrolls](engine::SceneObject& object) {

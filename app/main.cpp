@@ -20,6 +20,7 @@
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/scene/SoundSystem.h"
 #include "framework/GlobalDataScript.h"
+#include "services/ServicePump.h"
 #include "services/ads/AdSettings.h"
 #include "services/ads/HouseAdService.h"
 #include "services/analytics/EventLogStore.h"
@@ -321,6 +322,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "No window could be opened (no display?). Try --headless.\n");
         return 1;
     }
+    // Reminders come due and events go out while the window is in the background, too.
+    runner.SetPausedWork(services::PollServices);
     runner.Run(line.frames < 0 ? 0 : line.frames);
     runner.Close();
     session.EventLog().FinishUploads(kUploadGraceSeconds);

@@ -131,7 +131,7 @@ def canvas():
     children += [{"name": f"BallStockCount_{n}",
                   "components": [rect((1, 0), (1, 0), (-36 - (3 - n) * 110, 330), (96, 96)),
                                  image("Icon/BallStock", PreserveAspect=True)]} for n in (1, 2, 3)]
-    children += race_screen_buttons() + level_end_interfaces()
+    children += level_end_interfaces() + race_screen_buttons()
     return {"name": "Canvas", "components": [{"type": "UiCanvas"}], "children": children}
 
 
@@ -182,12 +182,21 @@ def coin_fly_in():
             "audioEnd": "Sound/coin_total"}
 
 
+def advert_badge(position):
+    """The small yellow "AD" tag of a button that pays after a rewarded advert."""
+    return {"name": "ImgAdvert", "components": [rect((0.5, 0.5), (0.5, 0.5), position, (110, 64), BlocksPointer=False),
+                                                image("Framework/Graphics/bar", (1, 0.82, 0.2, 1))],
+            "children": [{"name": "Caption", "components": [dict(text("AD", 40, "center", (0.2, 0.16, 0.1, 1)),
+                                                                 ShadowColor=[0, 0, 0, 0])]}]}
+
+
 def race_screen_buttons():
-    skins = button("BtnSkins", "BtnNextCollectionScript", "SKINS", (0, 1), (150, -400), (240, 110),
+    skins = button("BtnSkins", "BtnNextCollectionScript", "SKINS", (0, 1), (156, -340), (240, 110),
                    BUTTON_BLUE, 46)
-    skip = button("BtnSkip", "BtnSkipScript", "SKIP ▶", (1, 1), (-150, -400), (240, 110), BUTTON_GREY, 46,
-                  sound=False)
-    vibe = {"name": "BtnVibe", "components": [rect((0, 1), (0, 1), (300, -400), (110, 110)),
+    # Above the level end's dim: after a lost race the skip is offered beside the retry.
+    skip = button("BtnSkip", "BtnSkipScript", "SKIP", (1, 1), (-156, -340), (240, 110), BUTTON_GREY, 46,
+                  sound=False, children=[advert_badge((110, 40))])
+    vibe = {"name": "BtnVibe", "components": [rect((0, 1), (0, 1), (306, -340), (110, 110)),
                                               {"type": "ButtonWidget", "OnPointerUp": ["BtnSelectVibeScript.PointerUpUI"]},
                                               {"type": "BtnSelectVibeScript", "ImgVibe": {"ref": "Canvas/BtnVibe/ImgVibe"}}],
             "children": [{"name": "ImgVibe", "components": [image("Framework/Graphics/vibe_on", PreserveAspect=True)]}]}
@@ -199,7 +208,7 @@ def panel(name, title, title_color, children):
                                                       dict(text(title, 116, "center", title_color),
                                                            ShadowColor=[0.1, 0.12, 0.25, 0.6])]}
     return {"name": name, "active": False,
-            "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 60), (920, 1000)),
+            "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 40), (920, 1120)),
                            image("Framework/Graphics/panel", (0.1, 0.2, 0.42, 0.92))],
             "children": [title_label] + children}
 
@@ -211,9 +220,8 @@ def level_end_interfaces():
                                  image(None, (0.02, 0.05, 0.14, 0.55))]}
     bonus = button("ClearBonusBtn", "BtnGameClearBonusScript", "", (0.5, 0.5), (0, -120), (640, 190),
                    BUTTON_ORANGE, sound=False, extra={"TxtNum": {"ref": "Canvas/GameClearUI/ClearBonusBtn/TxtNum"}},
-                   children=[{"name": "TxtAd", "components": [rect((0, 0.5), (0, 0.5), (60, 6), (120, 120)),
-                                                              dict(text("▶", 70), ShadowColor=CAPTION_SHADOW)]},
-                             {"name": "TxtNum", "components": [rect(None, None, (40, 6), (0, 0), Stretch=True),
+                   children=[advert_badge((280, 80)),
+                             {"name": "TxtNum", "components": [rect(None, None, (0, 6), (0, 0), Stretch=True),
                                                                dict(text("x5", 88), ShadowColor=CAPTION_SHADOW)]}])
     bonus["components"].append(coin_fly_in())
     no_thanks = {"name": "ClearBonusNoThanks",
@@ -222,9 +230,10 @@ def level_end_interfaces():
                                 {"type": "ButtonWidget", "OnPointerUp": ["BtnNextLvScript.PointerUpUI"]},
                                 {"type": "BtnNextLvScript"}, {"type": "SoundEmitter", "Clip": "Sound/button"}],
                  "children": [{"name": "Caption", "components": [text("No thanks", 54, "center", (0.85, 0.9, 1, 1))]}]}
-    reward_coin = button("BtnRewardCoin", "BtnRewardCoinScript", "", (0.5, 0.5), (0, 110), (500, 140), BUTTON_BLUE,
+    reward_coin = button("BtnRewardCoin", "BtnRewardCoinScript", "", (0.5, 0.5), (0, -470), (460, 130), BUTTON_BLUE,
                          sound=False, extra={"TxtNum": {"ref": "Canvas/GameClearUI/BtnRewardCoin/TxtNum"}},
-                         children=[{"name": "TxtNum", "components": [rect(None, None, (0, 6), (0, 0), Stretch=True),
+                         children=[advert_badge((190, 45)),
+                                   {"name": "TxtNum", "components": [rect(None, None, (0, 6), (0, 0), Stretch=True),
                                                                      dict(text("+100", 64), ShadowColor=CAPTION_SHADOW)]}])
     reward_coin["components"].append(coin_fly_in())
     cleared = panel("GameClearUI", "LEVEL CLEAR!", (1, 0.86, 0.3, 1), [

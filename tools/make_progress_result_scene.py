@@ -31,12 +31,23 @@ def image(picture=None, color=(1, 1, 1, 1), **extra):
     return i
 
 
-def prize_button(name, operation, caption, position, size, color, font, picture="Framework/Graphics/button"):
+def advert_badge():
+    """The small yellow "AD" tag of a button that pays after a rewarded advert."""
+    return {"name": "ImgAdvert", "components": [rect((1, 1), (-40, -20), (120, 70), BlocksPointer=False),
+                                                image("Framework/Graphics/bar", (1, 0.82, 0.2, 1))],
+            "children": [{"name": "Caption", "components": [rect((0.5, 0.5), (0, 0), (120, 70)),
+                                                            dict(text("AD", 44, (0.2, 0.16, 0.1, 1)),
+                                                                 ShadowColor=[0, 0, 0, 0])]}]}
+
+
+def prize_button(name, operation, caption, position, size, color, font, picture="Framework/Graphics/button",
+                 badge=False):
     return {"name": name,
             "components": [rect((0.5, 0.5), position, size), image(picture, color),
                            {"type": "ButtonWidget", "OnPointerUp": ["ProgressResultScript." + operation],
                             "Target": {"ref": "Canvas/Prize"}}],
-            "children": [{"name": "Caption", "components": [rect((0.5, 0.5), (0, 6), size), text(caption, font)]}]}
+            "children": [{"name": "Caption", "components": [rect((0.5, 0.5), (0, 6), size), text(caption, font)]}] +
+                        ([advert_badge()] if badge else [])}
 
 
 def canvas():
@@ -71,7 +82,8 @@ def canvas():
                                                     Pivot=[0.5, 0.5]),
                                                image(None, (0.16, 0.36, 0.72, 1))]},
         coins, rays, banner, skin_get, prize, amount,
-        prize_button("ImgGetBtn", "PointerUpGet", "\u25b6  GET", (0, -420), (660, 200), [0.3, 0.78, 0.36, 1], 88),
+        prize_button("ImgGetBtn", "PointerUpGet", "GET", (0, -420), (660, 200), [0.3, 0.78, 0.36, 1], 88,
+                     badge=True),
         prize_button("TxtNoThanks", "PointerUpNoThanks", "No thanks", (0, -640), (480, 110), [1, 1, 1, 0], 56,
                      picture=None),
     ]}
