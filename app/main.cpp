@@ -34,6 +34,7 @@ constexpr double kUploadGraceSeconds = 2.0;
 struct CommandLine {
     bool headless = false;
     bool bot = false;
+    bool debug = false;
     bool web = false;
     int frames = -1;  // -1: until the window closes (headless: 600)
     uint64_t seed = 1;
@@ -161,6 +162,8 @@ CommandLine Parse(int argc, char** argv) {
                 line.error = "--levels needs a number of levels from 1 to 100000";
             line.levels = static_cast<int>(number);
             line.bot = true;
+        } else if (arg == "--debug") {
+            line.debug = true;
         } else if (arg == "--web") {
             line.web = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -262,6 +265,7 @@ int main(int argc, char** argv) {
     }
     GameSession::Options options;
     options.seed = line.seed;
+    options.debug = line.debug;
     if (!line.resourceFolder.empty())
         engine::Resources::AddSearchFolder(line.resourceFolder);
     if (!line.scene.empty())
