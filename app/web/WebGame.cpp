@@ -9,6 +9,7 @@
 #include "engine/render/GlHeaders.h"
 #include "engine/scene/PresentationSystem.h"
 #include "engine/web/LocalStoragePreferenceBackend.h"
+#include "engine/web/WebAddressOpener.h"
 #include "engine/web/WebCanvas.h"
 #include "engine/web/WebMainLoop.h"
 #include "engine/web/WebPageLifecycle.h"
@@ -62,6 +63,7 @@ WebGame::WebGame(const Settings& settings) {
     if (lifecycle_->Hidden())
         session_->Runtime().SetPaused(true);
     textEntry_ = std::make_unique<engine::WebTextEntry>(session_->Runtime(), *canvas_);
+    engine::AddressOpener::Install(std::make_unique<engine::WebAddressOpener>(session_->Runtime(), *canvas_));
     hook_ = std::make_unique<engine::WebTestHook>([this] { return session_->Summary().dump(); });
     hook_->SetCommandHandler([this](const std::string& command) {
         return services::RunAdvertCommand(session_->Runtime(), command);
@@ -87,6 +89,7 @@ WebGame::~WebGame() {
         }
     }
     hook_.reset();
+    engine::AddressOpener::Reset();
     textEntry_.reset();
     lifecycle_.reset();
     input_.reset();
