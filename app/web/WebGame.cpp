@@ -12,6 +12,7 @@
 #include "engine/web/WebCanvas.h"
 #include "engine/web/WebMainLoop.h"
 #include "engine/web/WebPageLifecycle.h"
+#include "engine/web/WebPlatform.h"
 #include "engine/web/WebPointerInput.h"
 #include "engine/web/WebSystemLanguage.h"
 #include "engine/web/WebTestHook.h"
@@ -22,6 +23,7 @@
 WebGame::WebGame(const Settings& settings) {
     engine::Resources::SetRoot(settings.resourceRoot);
     engine::InstallBrowserLanguage();
+    engine::Platform::Install(std::make_unique<engine::WebPlatform>());
     canvas_ = engine::WebCanvas::Create(settings.canvasSelector);
     if (!canvas_)
         return;
