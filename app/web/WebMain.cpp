@@ -69,6 +69,9 @@ int main() {
                                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
         settings.firstScene = scene;
     ApplyAdParameters();
+    // "?debug=1" is a tester's build: the collection screen offers its debug panel.
+    settings.debug = std::string(emscripten_run_script_string(
+                         "new URLSearchParams(location.search).get('debug') || ''")) == "1";
     game = std::make_unique<WebGame>(settings);
     if (!game->Started()) {
         engine::Log::Error("Paraglider Race could not start in this browser");
