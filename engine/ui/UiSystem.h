@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ScreenRect.h"
@@ -71,6 +72,9 @@ private:
     void Activate(SceneObject& control);
     void StopEditing();
     void DeliverKeyboard();
+    void RecordDrag(const Vec2& scroll);
+    // The speed a release now gives the dragged area: the motion of the last moments of the drag.
+    Vec2 FlingVelocity() const;
 
     Runtime& runtime_;
     std::vector<UiCanvas*> canvases_;
@@ -81,7 +85,10 @@ private:
     Vec2 downPosition_{0.0f};
     Vec2 lastPosition_{0.0f};
     bool dragging_ = false;
-    Vec2 dragVelocity_{0.0f};  // the drag's recent speed, reference pixels per second in offset terms
+    // The drag's recent motion: (real time, scroll so far in reference pixels) per dragged frame.
+    std::vector<std::pair<double, Vec2>> dragSamples_;
+    double heldStill_ = 0.0;  // seconds the dragging pointer has been held without moving
+    int stillFrames_ = 0;     // and the frames of it
     std::vector<OverlayEntry> overlay_;
     std::vector<OverlayEntry> lastOverlay_;
 };
