@@ -9,6 +9,7 @@
 #include "engine/render/GlHeaders.h"
 #include "engine/scene/PresentationSystem.h"
 #include "engine/web/LocalStoragePreferenceBackend.h"
+#include "engine/web/WebAddressOpener.h"
 #include "engine/web/WebCanvas.h"
 #include "engine/web/WebMainLoop.h"
 #include "engine/web/WebPageLifecycle.h"
@@ -61,6 +62,7 @@ WebGame::WebGame(const Settings& settings) {
     if (lifecycle_->Hidden())
         session_->Runtime().SetPaused(true);
     textEntry_ = std::make_unique<engine::WebTextEntry>(session_->Runtime(), *canvas_);
+    engine::AddressOpener::Install(std::make_unique<engine::WebAddressOpener>(session_->Runtime(), *canvas_));
     hook_ = std::make_unique<engine::WebTestHook>([this] { return session_->Summary().dump(); });
 
     // Each end of frame the presentation draws into the canvas's own framebuffer, which the browser
@@ -83,6 +85,7 @@ WebGame::~WebGame() {
         }
     }
     hook_.reset();
+    engine::AddressOpener::Reset();
     textEntry_.reset();
     lifecycle_.reset();
     input_.reset();

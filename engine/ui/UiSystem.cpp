@@ -95,6 +95,17 @@ InputFieldWidget* UiSystem::InputFieldAt(const Vec2& point) {
     return field && field->Interactable() && field->IsActiveAndEnabled() ? field : nullptr;
 }
 
+std::string UiSystem::AddressPressedAt(const Vec2& point) {
+    SceneObject* control = ControlAt(point);
+    if (!control)
+        return "";
+    // A quick tap may end before a frame has seen it go down; otherwise it must end where it began.
+    if (SceneObject* pressed = pressed_.Get(); pressed && pressed != control)
+        return "";
+    const ButtonWidget* button = EnabledOn<ButtonWidget>(*control);
+    return button && button->Interactable() ? button->OpensAddress() : "";
+}
+
 InputFieldWidget* UiSystem::EditingField() const {
     SceneObject* object = editing_.Get();
     return object ? object->Get<InputFieldWidget>() : nullptr;

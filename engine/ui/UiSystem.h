@@ -44,6 +44,9 @@ public:
     // editing, by the last frame's layout; null when there is none. Backends that must open a
     // keyboard within the press itself (a phone's browser) ask it.
     InputFieldWidget* InputFieldAt(const Vec2& point);
+    // The address that a release at `point` opens (ButtonWidget::OpensAddress): the release must
+    // end on the button the pointer went down on; empty when it opens none.
+    std::string AddressPressedAt(const Vec2& point);
 
     void AddCanvas(UiCanvas* canvas);
     void RemoveCanvas(UiCanvas* canvas);
