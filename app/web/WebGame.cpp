@@ -18,6 +18,7 @@
 #include "engine/web/WebSystemLanguage.h"
 #include "engine/web/WebTestHook.h"
 #include "engine/web/WebTextEntry.h"
+#include "framework/GlobalDataScript.h"
 #include "services/ServicePump.h"
 #include "services/ads/AdvertProbe.h"
 #include "services/analytics/LocalStorageEventLogStore.h"
@@ -68,6 +69,7 @@ WebGame::WebGame(const Settings& settings) {
     hook_->SetCommandHandler([this](const std::string& command) {
         return services::RunAdvertCommand(session_->Runtime(), command);
     });
+    hook_->SetAutopilot([this] { autopilot_ = std::make_unique<RaceBot>(session_->Runtime()); });
 
     // Each end of frame the presentation draws into the canvas's own framebuffer, which the browser
     // shows when the animation frame ends.
@@ -97,6 +99,18 @@ WebGame::~WebGame() {
     canvas_.reset();
 }
 
+void WebGame::FlyAutopilot() {
+    if (!autopilot_)
+        return;
+    using Velmora::GlobalDataScript;
+    if (GlobalDataScript::GameMode() != GlobalDataScript::E_GAME_MODE::PLAY) {
+        autopilot_.reset();  // the race is decided: the page's touches are the game's again
+        engine::Input::ReportPointer(false, engine::Input::PointerPosition());
+        return;
+    }
+    autopilot_->BeforeFrame();
+}
+
 void WebGame::Frame(float unscaledSeconds) {
     if (!started_)
         return;
@@ -106,6 +120,7 @@ void WebGame::Frame(float unscaledSeconds) {
     // In the background nothing advances (browsers mostly stop animation frames there anyway).
     if (!lifecycle_->Hidden()) {
         input_->BeforeFrame();
+        FlyAutopilot();
         session_->Runtime().AdvanceFrame(unscaledSeconds);
         textEntry_->AfterFrame();
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/GameSession.h"
+#include "app/RaceBot.h"
 
 namespace engine {
 class WebCanvas;
@@ -38,11 +39,15 @@ public:
     void Frame(float unscaledSeconds);
 
 private:
+    void FlyAutopilot();
+
     std::unique_ptr<engine::WebCanvas> canvas_;
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<engine::WebPointerInput> input_;
     std::unique_ptr<engine::WebPageLifecycle> lifecycle_;
     std::unique_ptr<engine::WebTextEntry> textEntry_;
     std::unique_ptr<engine::WebTestHook> hook_;
+    // The scripted pilot a browser test hands a race to (WebTestHook's autopilot()).
+    std::unique_ptr<RaceBot> autopilot_;
     bool started_ = false;
 };

@@ -25,7 +25,8 @@ EM_JS(void, paraglider_hook_install, (), {
         commands: [],
         commandsRun: 0,
         summary: function() { return JSON.parse(UTF8ToString(_paraglider_test_summary())); },
-        command: function(name) { this.commands.push(String(name)); }
+        command: function(name) { this.commands.push(String(name)); },
+        autopilot: function() { _paraglider_test_autopilot(); }
     };
 });
 
@@ -75,7 +76,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* paraglider_test_summary() {
     return summaryText.c_str();
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE void paraglider_test_autopilot() {
+    engine::WebTestHook::StartAutopilot();
+}
+
 namespace engine {
+
+void WebTestHook::StartAutopilot() {
+    if (installedHook && installedHook->autopilot_)
+        installedHook->autopilot_();
+}
 
 WebTestHook::WebTestHook(SummaryFunction summary) : summary_(std::move(summary)) {
     installedHook = this;

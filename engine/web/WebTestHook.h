@@ -18,6 +18,8 @@ namespace engine {
 //   summary()   the game session's one-line summary, parsed
 //   command(n)  asks the game to run the named command after the next frame (SetCommandHandler);
 //               commandsRun counts those run, lastCommandOk says whether the last one was known
+//   autopilot() hands the race now starting (or running) to the game's scripted pilot, which lets go
+//               when the race is decided; the page's own touches reach the game again then
 // Everything comes from inside the frame, after the game's own steps read it, so it shows what
 // reached the game rather than what the page sent.
 class WebTestHook {
@@ -37,6 +39,9 @@ public:
 
     // The text summary() parses; for the exported C function.
     static std::string CurrentSummary();
+    // What autopilot() starts.
+    void SetAutopilot(std::function<void()> start) { autopilot_ = std::move(start); }
+    static void StartAutopilot();
 
 private:
     struct Drag {
@@ -50,6 +55,7 @@ private:
 
     SummaryFunction summary_;
     CommandFunction commands_;
+    std::function<void()> autopilot_;
     Drag drag_;
     bool haveDrag_ = false;
     int finishedDrags_ = 0;
