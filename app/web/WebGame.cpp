@@ -1,5 +1,7 @@
 #include "WebGame.h"
 
+#include <emscripten/emscripten.h>
+
 #include "engine/core/BuildSettings.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -15,6 +17,37 @@
 #include "engine/web/WebPointerInput.h"
 #include "engine/web/WebTestHook.h"
 #include "engine/web/WebTextEntry.h"
+#include "framework/GlobalDataScript.h"
+
+namespace {
+
+using Velmora::GlobalDataScript;
+
+// The page's background pack (index.html) has been written into the file system.
+bool LaterDataArrived() {
+    return EM_ASM_INT({ return Module.laterData == = 'ready' ? 1 : 0; }) != 0;
+}
+
+void ShowWaiting(bool waiting) {
+    // clang-format off
+    EM_ASM({
+        if (typeof Module.showWaiting == 'function') Module.showWaiting($0 != 0);
+    }, waiting);
+    // clang-format on
+}
+
+// The key of the skin every new game flies (the catalogue's first item).
+constexpr const char* kFirstSkinKey = "ItemObj1";
+
+// The first download holds the scenes but the reward screens, and Stage 1 with the first skin: what a
+// first visit plays. A player further on waits for the rest before the game starts.
+bool FirstDownloadCovers(const std::string& firstScene) {
+    if (firstScene != "GameMain")
+        return true;
+    return GlobalDataScript::StageNum() == 1 && GlobalDataScript::SelectItemKeyName() == kFirstSkinKey;
+}
+
+}  // namespace
 
 WebGame::WebGame(const Settings& settings) {
     engine::Resources::SetRoot(settings.resourceRoot);
@@ -48,6 +81,7 @@ WebGame::WebGame(const Settings& settings) {
     if (lifecycle_->Hidden())
         session_->Runtime().SetPaused(true);
     textEntry_ = std::make_unique<engine::WebTextEntry>(session_->Runtime(), *canvas_);
+    needsLaterDataFromStart_ = !FirstDownloadCovers(settings.firstScene);
     hook_ = std::make_unique<engine::WebTestHook>([this] { return session_->Summary().dump(); });
 
     // Each end of frame the presentation draws into the canvas's own framebuffer, which the browser
@@ -83,12 +117,29 @@ void WebGame::Frame(float unscaledSeconds) {
     canvas_->MakeCurrent();
     canvas_->FitToElement();
     engine::Input::SetScreenSize(canvas_->Width(), canvas_->Height());
+    UpdateWaitingForData();
     // In the background nothing advances (browsers mostly stop animation frames there anyway).
-    if (!lifecycle_->Hidden()) {
+    if (!lifecycle_->Hidden() && !waitingForData_) {
         input_->BeforeFrame();
         session_->Runtime().AdvanceFrame(unscaledSeconds);
         textEntry_->AfterFrame();
     }
     hook_->AfterFrame(engine::Time::FrameCount(), canvas_->Width(), canvas_->Height(),
                       session_->Runtime().Paused());
+}
+
+void WebGame::UpdateWaitingForData() {
+    if (!laterDataArrived_)
+        laterDataArrived_ = LaterDataArrived();
+    // The level end leads to other stages, skins and screens: on a network too slow to bring the
+    // background pack within a race, the game holds there until it is in.
+    const bool waiting =
+        !laterDataArrived_ &&
+        (needsLaterDataFromStart_ || GlobalDataScript::GameMode() != GlobalDataScript::E_GAME_MODE::PLAY);
+    if (waiting == waitingForData_)
+        return;
+    waitingForData_ = waiting;
+    ShowWaiting(waiting);
+    if (!waiting)
+        engine::WebMainLoop::ResetClock();  // the wait is no game time
 }

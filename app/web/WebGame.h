@@ -37,6 +37,9 @@ public:
     void Frame(float unscaledSeconds);
 
 private:
+    // Holds the game while it needs resources of the page's background pack that have not arrived.
+    void UpdateWaitingForData();
+
     std::unique_ptr<engine::WebCanvas> canvas_;
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<engine::WebPointerInput> input_;
@@ -44,4 +47,7 @@ private:
     std::unique_ptr<engine::WebTextEntry> textEntry_;
     std::unique_ptr<engine::WebTestHook> hook_;
     bool started_ = false;
+    bool needsLaterDataFromStart_ = false;
+    bool laterDataArrived_ = false;
+    bool waitingForData_ = false;
 };

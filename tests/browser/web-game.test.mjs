@@ -31,8 +31,9 @@ let browser;
 
 function startServer(folder) {
     return new Promise((resolve, reject) => {
-        const child = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '0'], {
-            cwd: folder,
+        // The project's server: it sends the pre-compressed forms of the files, as ./play --web does.
+        const serveScript = path.join(here, '..', '..', 'tools', 'web', 'serve.py');
+        const child = spawn('python3', ['-u', serveScript, '--bind', '127.0.0.1', '--port', '0', folder], {
             stdio: ['ignore', 'pipe', 'pipe'],
         });
         let output = '';
@@ -362,6 +363,79 @@ test('a damaged saved value is kept aside under a free key, never overwritten, a
         assert.deepEqual(fresh.values.CoinCount, { int: 0 });
         assert.ok(consoleLines.some((line) => line.includes(`kept as '${storageKey}.damaged-2'`)),
                   `no log line about the damaged value in:\n${consoleLines.join('\n')}`);
+    } finally {
+        await context.close();
+    }
+});
+
+// A phone page whose background pack (paraglider-later.data) is held back until `release` is called.
+async function openWithBackgroundPackHeld(storage = {}) {
+    const context = await browser.newContext({
+        viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.scale, hasTouch: true,
+        isMobile: true,
+    });
+    await context.addInitScript((entries) => {
+        for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
+    }, storage);
+    let release;
+    const released = new Promise((resolve) => { release = resolve; });
+    await context.route('**/paraglider-later.data', async (route) => {
+        await released;
+        await route.continue();
+    });
+    const page = await context.newPage();
+    const consoleLines = [];
+    const pageErrors = [];
+    const encodings = {};
+    page.on('console', (message) => consoleLines.push(message.text()));
+    page.on('pageerror', (error) => pageErrors.push(String(error)));
+    page.on('response', (response) => {
+        encodings[new URL(response.url()).pathname] = response.headers()['content-encoding'] || 'identity';
+    });
+    await page.goto(baseUrl);
+    return { context, page, consoleLines, pageErrors, encodings, release };
+}
+
+const laterData = (page) => page.evaluate(() => window.Module && window.Module.laterData);
+
+test('the first race plays on the first download, compressed, and the rest arrives in the background', async () => {
+    const { context, page, consoleLines, pageErrors, encodings, release } = await openWithBackgroundPackHeld();
+    try {
+        await page.waitForFunction(() => window.paragliderTest && window.paragliderTest.frames > 10, null,
+                                   { timeout: startLimitMs });
+        assert.equal(await laterData(page), 'loading', 'the background pack was not asked for, or not held');
+        const summary = await page.evaluate(() => window.paragliderTest.summary());
+        assert.equal(summary.stage, 'Stage/Stage1');
+        for (const file of ['/paraglider.wasm', '/paraglider.js', '/paraglider.data']) {
+            assert.ok(['br', 'gzip'].includes(encodings[file]), `${file} came as ${encodings[file]}`);
+        }
+        release();
+        await page.waitForFunction(() => window.Module.laterData === 'ready', null, { timeout: startLimitMs });
+        await playFrames(page, 5);
+        // Every sound (Ogg Vorbis in the web build), picture and template the race asked for was there.
+        const missing = consoleLines.filter((line) => line.startsWith('[error]'));
+        assert.deepEqual(missing, []);
+        assert.deepEqual(pageErrors, []);
+    } finally {
+        await context.close();
+    }
+});
+
+test('a player saved on a later stage waits for the background pack, then flies that stage', async () => {
+    const saved = JSON.stringify({ format: 1, values: { StageNum: { int: 2 }, NowLevel: { int: 2 } } });
+    const { context, page, pageErrors, release } = await openWithBackgroundPackHeld({ [storageKey]: saved });
+    try {
+        await page.waitForFunction(() => window.Module && window.Module.laterData === 'loading', null,
+                                   { timeout: startLimitMs });
+        await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 500)));
+        assert.equal((await hook(page)).frames, 0, 'the game played without the data of its stage');
+        assert.equal(await page.locator('#loading').isVisible(), true, 'the wait shows no loading screen');
+        release();
+        await page.waitForFunction(() => window.paragliderTest.frames > 10, null, { timeout: startLimitMs });
+        assert.equal(await page.locator('#loading').isVisible(), false);
+        const summary = await page.evaluate(() => window.paragliderTest.summary());
+        assert.equal(summary.stage, 'Stage/Stage2');
+        assert.deepEqual(pageErrors, []);
     } finally {
         await context.close();
     }
