@@ -15,6 +15,7 @@
 #include "engine/ui/InputFieldWidget.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/GlobalDataScript.h"
+#include "framework/LanguageScript.h"
 #include "race/GameMainScript.h"
 #include "race/RaceComponents.h"
 #include "race/StageControllerScript.h"
@@ -42,6 +43,9 @@ GameSession::GameSession(const Options& options) {
     engine::PreferenceStore::Install(std::make_unique<engine::PreferenceStore>(std::move(backend)));
     GlobalDataScript::ResetStaticState();
     StageControllerScript::ResetStaticState();
+    // The texts follow the system language, chosen at start so the log says which.
+    Velmora::LanguageScript::ResetStaticState();
+    Velmora::LanguageScript::LanguageNo();
     engine::Time::Reset();
     engine::Input::Reset();
     engine::Random::Seed(options.seed);

@@ -1,5 +1,6 @@
 #include "FrameworkComponents.h"
 
+#include "MsgboxScript.h"
 #include "UICoinScript.h"
 #include "UILevelScript.h"
 #include "UIProgressScript.h"
@@ -10,6 +11,7 @@ namespace Velmora {
 
 void RegisterFrameworkComponents() {
     using engine::ComponentRegistry;
+    ComponentRegistry::Register<MsgboxScript>("MsgboxScript");
     ComponentRegistry::Register<UICoinScript>("UICoinScript");
     ComponentRegistry::Register<UILevelScript>("UILevelScript");
     ComponentRegistry::Register<UIProgressScript>("UIProgressScript");

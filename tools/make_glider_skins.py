@@ -8,7 +8,7 @@
 A glider is one ShapeModel: an arc of puffy cells (the canopy, coloured by the skin's pattern, with a
 lighter underside), the lines down to the pilot, and the pilot in a harness with a helmet. The glider
 flies along +z with y up; the canopy spans about 4.4 m and the pilot hangs 3 m below its top.
-Run again after changing the palette or the shape; tools/picturegen draws the matching icons."""
+Run again after changing the palette or the shape, then tools/skinicons to render the matching icons."""
 import json
 import math
 import pathlib

@@ -15,6 +15,7 @@
 #include "engine/web/WebMainLoop.h"
 #include "engine/web/WebPageLifecycle.h"
 #include "engine/web/WebPointerInput.h"
+#include "engine/web/WebSystemLanguage.h"
 #include "engine/web/WebTestHook.h"
 #include "engine/web/WebTextEntry.h"
 #include "framework/GlobalDataScript.h"
@@ -51,6 +52,7 @@ bool FirstDownloadCovers(const std::string& firstScene) {
 
 WebGame::WebGame(const Settings& settings) {
     engine::Resources::SetRoot(settings.resourceRoot);
+    engine::InstallBrowserLanguage();
     canvas_ = engine::WebCanvas::Create(settings.canvasSelector);
     if (!canvas_)
         return;

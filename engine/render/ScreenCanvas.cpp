@@ -70,6 +70,15 @@ void ScreenCanvas::Begin(const Viewport& viewport) {
     vertices_.clear();
     batch_ = Batch{};
     drawing_ = ready_;
+    SetTurn(0.0f, Vec2(0.0f));
+}
+
+void ScreenCanvas::SetTurn(float degrees, const Vec2& shift) {
+    turned_ = degrees != 0.0f || shift != Vec2(0.0f);
+    const float radians = degrees * 3.14159265358979f / 180.0f;
+    turnCos_ = std::cos(radians);
+    turnSin_ = std::sin(radians);
+    turnShift_ = shift;
 }
 
 void ScreenCanvas::UseBatch(const Batch& batch) {
@@ -82,9 +91,14 @@ void ScreenCanvas::UseBatch(const Batch& batch) {
 }
 
 void ScreenCanvas::AddQuad(float x0, float y0, float x1, float y1, Vec2 uv0, Vec2 uv1, const Color& color) {
-    const float corners[4][4] = {
+    float corners[4][4] = {
         {x0, y0, uv0.x, uv0.y}, {x1, y0, uv1.x, uv0.y}, {x1, y1, uv1.x, uv1.y}, {x0, y1, uv0.x, uv1.y}};
-    for (const auto& c : corners) {
+    for (auto& c : corners) {
+        if (turned_) {
+            const float x = c[0], y = c[1];
+            c[0] = turnCos_ * x - turnSin_ * y + turnShift_.x;
+            c[1] = turnSin_ * x + turnCos_ * y + turnShift_.y;
+        }
         vertices_.insert(vertices_.end(), {c[0], c[1], c[2], c[3], color.r, color.g, color.b, color.a});
     }
 }

@@ -40,6 +40,9 @@ public:
     bool IsReady() const { return ready_; }
 
     void Begin(const Viewport& viewport);
+    // Quads and text drawn from now on are turned by `degrees` (counter-clockwise) about the
+    // screen's origin, then moved by `shift`; Begin resets it.
+    void SetTurn(float degrees, const Vec2& shift);
     void DrawQuad(const ScreenQuad& quad);
     void DrawRect(float x, float y, float width, float height, const Color& color);
     // (x, y) is the baseline of the first line; alignment is about x.
@@ -70,6 +73,9 @@ private:
     std::vector<float> vertices_;
     std::vector<GlyphQuad> glyphScratch_;
     int screenSizeLocation_ = -1;
+    bool turned_ = false;
+    float turnCos_ = 1.0f, turnSin_ = 0.0f;
+    Vec2 turnShift_{0.0f};
 };
 
 }  // namespace engine

@@ -108,6 +108,7 @@ void UiPainter::Paint(ScreenCanvas& canvas, PictureCache& pictures,
             }
             canvas.Begin(viewport);
         }
+        canvas.SetTurn(command.turn.degrees, command.turn.shift);
         if (command.kind == UiDrawCommand::Kind::Text) {
             DrawText(canvas, command, seconds);
             continue;

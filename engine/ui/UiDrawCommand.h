@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ScreenRect.h"
+#include "UiTurn.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ struct UiDrawCommand {
     const SceneObject* object = nullptr;  // the element it belongs to; null for debug entries
     ScreenRect rect;
     ScreenRect clip;
+    UiTurn turn;  // how rect is turned on the screen (the clip is not turned)
     Color color{1, 1, 1, 1};
     // Pictures.
     std::string picture;

@@ -42,7 +42,7 @@ bool HeldDown(UiSystem& system, const SceneObject& object, const UiLayout& layou
     if (!pressed || !(pressed == &object || object.IsDescendantOf(pressed)))
         return false;
     const UiElement* element = layout.Find(pressed);
-    return element && element->rect.Contains(Input::PointerPosition());
+    return element && element->Contains(Input::PointerPosition());
 }
 
 }  // namespace
@@ -60,6 +60,7 @@ void UiDrawList::Build(UiSystem& system, float screenWidth, float screenHeight,
             command.kind = UiDrawCommand::Kind::Picture;
             command.object = &object;
             command.rect = element.rect;
+            command.turn = element.turn;
             command.clip = element.clip;
             command.color = image->GetColor();
             if (HeldDown(system, object, layout)) {
@@ -77,6 +78,7 @@ void UiDrawList::Build(UiSystem& system, float screenWidth, float screenHeight,
             command.kind = UiDrawCommand::Kind::Text;
             command.object = &object;
             command.rect = element.rect;
+            command.turn = element.turn;
             command.clip = element.clip.Intersect(element.rect);
             const bool empty = field->Text().empty();
             command.text = empty ? field->Placeholder() : field->Text();
@@ -93,6 +95,7 @@ void UiDrawList::Build(UiSystem& system, float screenWidth, float screenHeight,
             command.kind = UiDrawCommand::Kind::Text;
             command.object = &object;
             command.rect = element.rect;
+            command.turn = element.turn;
             command.clip = element.clip;
             command.text = label->Text();
             command.font = label->FontPath();

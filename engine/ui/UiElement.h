@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ScreenRect.h"
+#include "UiTurn.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -17,6 +18,11 @@ struct UiElement {
     Vec2 scale{1.0f};  // screen pixels per reference pixel, the objects' own scales included
     int parent = -1;   // index of the parent element; -1 for a canvas
     bool takesPointer = false;
+    // Where `rect` is drawn: turned by the element's and its parents' own rotations.
+    UiTurn turn;
+
+    // Whether a screen point lies on the element as drawn (turned), inside its clip.
+    bool Contains(const Vec2& point) const { return clip.Contains(point) && rect.Contains(turn.Undo(point)); }
 };
 
 }  // namespace engine

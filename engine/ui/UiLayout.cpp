@@ -33,6 +33,19 @@ Vec2 PlanarScale(const SceneObject& object) {
     return Vec2(object.LocalScale().x, object.LocalScale().y);
 }
 
+// The object's own turn on the screen: its rotation about z, about the element's pivot.
+UiTurn OwnTurn(const SceneObject& object, const ScreenRect& rect) {
+    const Quat& rotation = object.LocalRotation();
+    if (rotation.w == 1.0f)
+        return UiTurn{};
+    const float degrees = EulerFromQuat(rotation).z;
+    if (degrees == 0.0f)
+        return UiTurn{};
+    const UiRect* own = object.Get<UiRect>();
+    const Vec2 pivot = own ? own->Pivot() : Vec2(0.5f);
+    return UiTurn::About(Vec2(rect.x, rect.y) + pivot * Vec2(rect.width, rect.height), degrees);
+}
+
 // True when a canvas further up lays this one out as an ordinary element.
 bool IsNested(const UiCanvas& canvas) {
     for (const SceneObject* o = canvas.Object()->Parent(); o; o = o->Parent()) {
@@ -80,6 +93,7 @@ void UiLayout::Place(SceneObject& object, const UiCanvas& canvas, int parent, co
     element.scale = scale;
     element.parent = parent;
     element.takesPointer = TakesPointer(object);
+    element.turn = elements_[parent].turn.After(OwnTurn(object, rect));
     index_[&object] = elements_.size();
     elements_.push_back(element);
     PlaceChildren(object, canvas, static_cast<int>(elements_.size() - 1));
@@ -140,7 +154,7 @@ const UiElement* UiLayout::Find(const SceneObject* object) const {
 
 const UiElement* UiLayout::HitTest(const Vec2& point) const {
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
-        if (it->takesPointer && it->rect.Contains(point) && it->clip.Contains(point))
+        if (it->takesPointer && it->Contains(point))
             return &*it;
     }
     return nullptr;

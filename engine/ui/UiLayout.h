@@ -16,6 +16,11 @@ class UiCanvas;
 // siblings in order), so later elements are drawn above earlier ones. Pure arithmetic on the scene
 // objects: works without any graphics.
 //
+// An object's own rotation about z turns its element about the element's pivot (counter-clockwise
+// on the screen for positive angles), children included; the rectangles stay as if unturned and
+// each element carries the turn it is drawn and touched with. Scroll areas clip by their unturned
+// rectangles, so they are best left unturned.
+//
 // An element takes the pointer when its UiRect (if any) blocks the pointer and it shows an enabled
 // picture or holds a button, toggle, input field or scroll area. Text alone never does.
 class UiLayout {

@@ -87,6 +87,34 @@ TEST_F(HeadlessAppTest, SameSeedSameRunAndBadArgumentsAreRefused) {
 
 namespace {
 
+// The log (standard error) of a short headless run under a given locale environment.
+std::string LogOfRunWith(const std::string& environment) {
+    const std::string command = "env -u LC_ALL -u LC_MESSAGES -u LANG " + environment + " " +
+                                GAME_EXECUTABLE + " --headless --frames 1 2>&1 >/dev/null";
+    std::string log;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 4096> buffer{};
+        while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+            log.append(buffer.data(), n);
+        pclose(pipe);
+    }
+    return log;
+}
+
+TEST(HeadlessLanguageTest, TheLogNamesTheSystemLanguageTheLocaleEnvironmentGives) {
+    const struct {
+        const char* environment;
+        const char* line;
+    } cases[] = {{"LANG=ja_JP.UTF-8", "SystemLanguage = Japanese"},
+                 {"LANG=C", "SystemLanguage = No Japanese"},
+                 {"LANG=C LC_MESSAGES=ja_JP.UTF-8", "SystemLanguage = Japanese"},
+                 {"LANG=ja_JP.UTF-8 LC_ALL=en_US.UTF-8", "SystemLanguage = No Japanese"}};
+    for (const auto& c : cases) {
+        const std::string log = LogOfRunWith(c.environment);
+        EXPECT_NE(log.find(std::string(c.line) + "\n"), std::string::npos) << c.environment << "\n" << log;
+    }
+}
+
 class HeadlessBotTest : public HeadlessAppTest {};
 
 TEST_F(HeadlessBotTest, BotFliesOneRaceAndTheLineCarriesTheResult) {

@@ -288,5 +288,45 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeOfGlyph{"L", "L", false, true}, ShapeOfGlyph{"Seven", "7", true, false}),
     [](const ::testing::TestParamInfo<ShapeOfGlyph>& info) { return std::string(info.param.name); });
 
+// A bar 160 wide and 10 tall centred at (135, 240), turned a quarter counter-clockwise about its
+// centre: it stands 160 tall and 10 wide; after the next Begin quads are upright again.
+TEST_F(ScreenCanvasTest, TurnedQuadsStandWhereTheTurnPutsThem) {
+    auto countRed = [](const Image& image, bool alongRow, int line) {
+        int count = 0;
+        const int length = alongRow ? kWidth : kHeight;
+        for (int i = 0; i < length; ++i) {
+            const Rgba8 p = alongRow ? image.Pixel(i, line) : image.Pixel(line, i);
+            count += p.r > 128 ? 1 : 0;
+        }
+        return count;
+    };
+    ScreenQuad bar;
+    bar.x = 55.0f;
+    bar.y = 235.0f;
+    bar.width = 160.0f;
+    bar.height = 10.0f;
+    bar.color = Color{1, 0, 0, 1};
+    const Vec2 centre(135.0f, 240.0f);
+    // A turn about a point: rotate about the origin, then shift the point back onto itself.
+    const Vec2 shift = centre - Vec2(-centre.y, centre.x);
+
+    ClearBlack();
+    Canvas().Begin(View());
+    Canvas().SetTurn(90.0f, shift);
+    Canvas().DrawQuad(bar);
+    Canvas().End();
+    Image image = Context().ReadPixels();
+    EXPECT_NEAR(countRed(image, false, 135), 160, 2)
+        << "the column through the centre is red over 160 pixels";
+    EXPECT_NEAR(countRed(image, true, RowFromTop(240.0f, kHeight)), 10, 2) << "and the row only 10";
+
+    ClearBlack();
+    Canvas().Begin(View());
+    Canvas().DrawQuad(bar);
+    Canvas().End();
+    image = Context().ReadPixels();
+    EXPECT_NEAR(countRed(image, true, RowFromTop(240.0f, kHeight)), 160, 2) << "Begin leaves no turn behind";
+}
+
 }  // namespace
 }  // namespace engine::test

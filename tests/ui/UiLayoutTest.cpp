@@ -1,6 +1,7 @@
 // Layout of interface elements: anchors, stretching, pivots and positions at several screen sizes,
 // the canvas scale, nesting with object scale, grids, and hidden elements.
 
+#include <cmath>
 #include <tuple>
 
 #include "UiFixture.h"
@@ -240,6 +241,68 @@ TEST_F(UiLayoutTest, GridWithFixedColumnsKeepsThemOnAnyWidth) {
     const ScreenRect area{0, 0, 1000, 500};
     EXPECT_EQ(grid.ColumnsFor(area.width, Vec2(1.0f)), 2);
     ExpectRect(grid.CellRect(3, area, Vec2(0.5f)), {55, 500 - 30 - 25, 50, 25});
+}
+
+// A bar 200 wide and 40 tall, centred at (540, 960) on the reference screen, turned a quarter
+// counter-clockwise, with a knob at its right end: the bar stands upright and the knob sits above it.
+TEST_F(UiLayoutTest, TurnedElementsAreTouchedWhereTheyAreDrawnAndTurnTheirChildren) {
+    SceneObject* root = Build(R"({
+        "name": "Canvas", "components": [ {"type": "UiCanvas"} ],
+        "children": [
+            { "name": "Bar", "rotation": [0, 0, 90],
+              "components": [ {"type": "UiRect", "Size": [200, 40]}, {"type": "ImageWidget"} ],
+              "children": [
+                { "name": "Knob", "components": [ {"type": "UiRect", "Anchor": [1, 0.5], "Size": [20, 20]},
+                                                  {"type": "ImageWidget"} ] } ] } ] })");
+    ASSERT_NE(root, nullptr);
+    const auto& layout = World().GetService<engine::UiSystem>().Layout(1080, 1920);
+    const engine::UiElement* bar = layout.Find(root->FindChild("Bar"));
+    const engine::UiElement* knob = layout.Find(root->FindChild("Bar/Knob"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(knob, nullptr);
+    ExpectRect(bar->rect, {440, 940, 200, 40});  // kept as laid out before the turn
+    EXPECT_NEAR(bar->turn.degrees, 90.0f, 1e-4f);
+    const Vec2 knobCentre = knob->turn.Apply(knob->rect.Center());
+    EXPECT_NEAR(knobCentre.x, 540.0f, 0.01f);
+    EXPECT_NEAR(knobCentre.y, 1060.0f, 0.01f);
+
+    struct Probe {
+        Vec2 point;
+        const char* expected;  // the element hit, or null
+    };
+    for (const Probe& probe :
+         {Probe{{540, 1030}, "Bar"}, Probe{{540, 1062}, "Knob"}, Probe{{620, 960}, nullptr},
+          Probe{{460, 960}, nullptr}, Probe{{540, 880}, "Bar"}}) {
+        const engine::UiElement* hit = layout.HitTest(probe.point);
+        if (!probe.expected) {
+            EXPECT_EQ(hit, nullptr) << "nothing is drawn at " << probe.point.x << ", " << probe.point.y;
+        } else {
+            ASSERT_NE(hit, nullptr) << probe.expected << " is drawn at " << probe.point.x << ", "
+                                    << probe.point.y;
+            EXPECT_EQ(hit->object->Name(), probe.expected);
+        }
+    }
+}
+
+TEST_F(UiLayoutTest, OppositeTurnsOfParentAndChildCancel) {
+    SceneObject* root = Build(R"({
+        "name": "Canvas", "components": [ {"type": "UiCanvas"} ],
+        "children": [
+            { "name": "Wheel", "rotation": [0, 0, 30], "components": [ {"type": "UiRect", "Size": [400, 400]} ],
+              "children": [
+                { "name": "Label", "rotation": [0, 0, -30],
+                  "components": [ {"type": "UiRect", "Anchor": [0.5, 1], "Size": [100, 50]} ] } ] } ] })");
+    const auto& layout = World().GetService<engine::UiSystem>().Layout(1080, 1920);
+    const engine::UiElement* label = layout.Find(root->FindChild("Wheel/Label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_NEAR(label->turn.degrees, 0.0f, 1e-4f) << "the label stays upright";
+    // Its centre rides on the wheel: 200 above the wheel's centre, turned 30 degrees to the left.
+    const Vec2 centre = label->turn.Apply(label->rect.Center());
+    EXPECT_NEAR(centre.x, 540.0f - 200.0f * 0.5f, 0.05f);
+    EXPECT_NEAR(centre.y, 960.0f + 200.0f * std::sqrt(3.0f) * 0.5f, 0.05f);
+    const Vec2 corner = label->turn.Apply(Vec2(label->rect.x, label->rect.y));
+    EXPECT_NEAR(centre.x - corner.x, 50.0f, 0.05f) << "no turn left: the corners keep their offsets";
+    EXPECT_NEAR(centre.y - corner.y, 25.0f, 0.05f);
 }
 
 }  // namespace

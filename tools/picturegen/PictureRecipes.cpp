@@ -163,47 +163,6 @@ Canvas PictureRecipes::RankBadge(int rank) {
     return canvas;
 }
 
-Canvas PictureRecipes::SkinIcon(const SkinColors& skin) {
-    Canvas canvas(128, 128);
-    Distance disc = shape::Circle(64, 64, 58);
-    canvas.Fill(shape::Shift(shape::Grow(disc, 4), 0, 3), kShadow, 4.0f);
-    canvas.Fill(shape::Grow(disc, 5), kWhite);
-    canvas.Fill(disc, paint::Vertical(6, 122, Hex("#8fd3ff"), Hex("#e8f7ff")));
-    // A small cloud.
-    canvas.Fill(shape::Union(shape::Circle(30, 92, 10),
-                             shape::Union(shape::Circle(42, 88, 13), shape::Circle(54, 94, 9))),
-                WithAlpha(kWhite, 0.9f));
-    // The canopy seen from behind: an arc of cells in the skin's colours.
-    const float cx = 64, cy = 92, radius = 50;
-    const size_t cells = std::max<size_t>(1, skin.cells.size());
-    const float half = 58.0f;
-    for (size_t i = 0; i < cells; ++i) {
-        const float deg = -half + 2 * half * (cells == 1 ? 0.5f : static_cast<float>(i) / (cells - 1));
-        const float a = deg * kPi / 180.0f;
-        if (i % 2 == 0) {
-            canvas.Fill(shape::Segment(64, 88, cx + (radius - 8) * std::sin(a),
-                                       cy - (radius - 8) * std::cos(a), 0.6f),
-                        Hex("#3d4452", 0.8f));
-        }
-    }
-    for (size_t i = 0; i < cells; ++i) {
-        const float deg = -half + 2 * half * (cells == 1 ? 0.5f : static_cast<float>(i) / (cells - 1));
-        const float a = deg * kPi / 180.0f;
-        const float x = cx + radius * std::sin(a), y = cy - radius * std::cos(a);
-        Distance cell = Rotate(shape::RoundedBox(x, y, 5.2f, 8.5f, 4.0f), x, y, deg);
-        canvas.Fill(shape::Grow(cell, 1.6f), Hex("#2b3445", 0.85f));
-        canvas.Fill(cell, skin.cells[i]);
-        canvas.Fill(Rotate(shape::RoundedBox(x, y - 3.5f, 3.2f, 2.3f, 1.8f), x, y, deg),
-                    WithAlpha(kWhite, 0.35f));
-    }
-    // The pilot.
-    canvas.Fill(shape::Grow(shape::RoundedBox(64, 100, 7, 9, 4), 1.5f), Hex("#2b3445"));
-    canvas.Fill(shape::RoundedBox(64, 100, 7, 9, 4), skin.suit);
-    canvas.Fill(shape::Circle(64, 88, 7.5f), Hex("#2b3445"));
-    canvas.Fill(shape::Circle(64, 88, 6), skin.helmet);
-    return canvas;
-}
-
 Canvas PictureRecipes::BallStock() {
     Canvas canvas(96, 96);
     Distance ball = shape::Circle(48, 46, 38);

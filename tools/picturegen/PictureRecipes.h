@@ -8,13 +8,6 @@
 
 namespace picturegen {
 
-// The colours of one glider skin, as its template has them.
-struct SkinColors {
-    std::vector<Rgba> cells;  // the canopy cells, left tip to right tip
-    Rgba suit;
-    Rgba helmet;
-};
-
 // Each draws one of the game's pictures.
 class PictureRecipes {
 public:
@@ -25,7 +18,6 @@ public:
     Canvas RouletteCoin();
     Canvas Countdown(const std::string& label, const Rgba& top, const Rgba& bottom, int width, int height);
     Canvas RankBadge(int rank);
-    Canvas SkinIcon(const SkinColors& skin);
     Canvas BallStock();
     Canvas CoinIcon();
     Canvas Panel();

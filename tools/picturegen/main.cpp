@@ -1,47 +1,17 @@
 // Draws the game's simple pictures into the resource folder:
 //   picturegen <resources folder>
-// Icons of the glider skins take their colours from resources/Glider/Skins/Skin<n>.json, so run
-// tools/make_glider_skins.py first after changing the skins.
+// The skins' icons are rendered from their models by tools/skinicons instead.
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <stb_image_write.h>
-#include <nlohmann/json.hpp>
 
 #include "PictureRecipes.h"
 
 namespace fs = std::filesystem;
 using namespace picturegen;
-
-namespace {
-
-Rgba ColorOf(const nlohmann::json& part) {
-    const auto& c = part["color"];
-    return Rgba{c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), 1.0f};
-}
-
-// The canopy cells ("cell0", "cell1", …), the suit ("body") and the helmet of a skin template.
-bool ReadSkin(const fs::path& file, SkinColors* skin) {
-    std::ifstream in(file);
-    nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
-    if (data.is_discarded())
-        return false;
-    for (const auto& part : data["components"][0]["Parts"]) {
-        const std::string name = part.value("name", "");
-        if (name.rfind("cell", 0) == 0)
-            skin->cells.push_back(ColorOf(part));
-        else if (name == "body")
-            skin->suit = ColorOf(part);
-        else if (name == "helmet")
-            skin->helmet = ColorOf(part);
-    }
-    return !skin->cells.empty();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -81,16 +51,6 @@ int main(int argc, char** argv) {
     save("Start/start", recipes.Countdown("START!", Hex("#fff27a"), Hex("#ffae00"), 720, 240));
     for (int rank = 1; rank <= 6; ++rank)
         save("Ranking/rank" + std::to_string(rank), recipes.RankBadge(rank));
-    for (int n = 1; n <= 36; ++n) {
-        SkinColors skin;
-        const fs::path file = root / "Glider" / "Skins" / ("Skin" + std::to_string(n) + ".json");
-        if (!ReadSkin(file, &skin)) {
-            std::fprintf(stderr, "picturegen: cannot read the colours of %s\n", file.c_str());
-            ok = false;
-            continue;
-        }
-        save("Icon/Player_" + std::to_string(n), recipes.SkinIcon(skin));
-    }
     save("Icon/BallStock", recipes.BallStock());
     save("Icon/Coin", recipes.CoinIcon());
     save("Models/Textures/grass", recipes.GrassTexture());

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Prints every character the game's texts use, for cutting the web build's font down to them.
 
-Reads the string values of the JSON files under the given folders (the resources) and the string
-literals of the C++ sources under the given folders, and adds printable ASCII (numbers and names
+Reads the string values of the JSON files under the given folders (the resources), the whole text
+of their text tables (.csv, such as the language table) and the string literals of the C++ sources
+under the given folders, and adds printable ASCII (numbers and names
 are made at run time). Usage: collect-game-text.py OUTPUT FOLDER...
 """
 import json
@@ -39,6 +40,9 @@ def main():
                             json_strings(json.load(handle), texts)
                         except ValueError as error:
                             sys.exit(f"{path}: {error}")
+                elif name.endswith(".csv"):
+                    with open(path, encoding="utf-8") as handle:
+                        texts.add(handle.read())
                 elif name.endswith((".cpp", ".h", ".txt")):
                     with open(path, encoding="utf-8", errors="replace") as handle:
                         texts.update(LITERAL.findall(handle.read()))
