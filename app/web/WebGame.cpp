@@ -26,7 +26,7 @@ using Velmora::GlobalDataScript;
 
 // The page's background pack (index.html) has been written into the file system.
 bool LaterDataArrived() {
-    return EM_ASM_INT({ return Module.laterData == = 'ready' ? 1 : 0; }) != 0;
+    return EM_ASM_INT({ return Module.laterData == 'ready' ? 1 : 0; }) != 0;
 }
 
 void ShowWaiting(bool waiting) {
