@@ -19,6 +19,8 @@
 #include "race/GameMainScript.h"
 #include "race/RaceComponents.h"
 #include "race/StageControllerScript.h"
+#include "services/ServiceComponents.h"
+#include "services/analytics/EventLog.h"
 
 using Velmora::GlobalDataScript;
 
@@ -29,6 +31,7 @@ void GameSession::RegisterAllComponents() {
     Velmora::RegisterFrameworkComponents();
     RegisterRaceComponents();
     RegisterCourseComponents();
+    services::RegisterServiceComponents();
 }
 
 GameSession::GameSession(const Options& options) {
@@ -41,6 +44,7 @@ GameSession::GameSession(const Options& options) {
         backend = std::make_unique<engine::FilePreferenceBackend>(options.saveDirectory);
     }
     engine::PreferenceStore::Install(std::make_unique<engine::PreferenceStore>(std::move(backend)));
+    InstallEventLog(options);
     GlobalDataScript::ResetStaticState();
     StageControllerScript::ResetStaticState();
     // The texts follow the system language, chosen at start so the log says which.
@@ -57,6 +61,20 @@ GameSession::GameSession(const Options& options) {
 GameSession::~GameSession() {
     runtime_.reset();
     engine::PreferenceStore::FlushIfInstalled();
+    services::EventService::Uninstall();
+}
+
+void GameSession::InstallEventLog(const Options& options) {
+    std::unique_ptr<services::EventLogStore> store;
+    if (options.makeEventLogStore) {
+        store = options.makeEventLogStore();
+    } else if (options.stateDirectory.empty()) {
+        store = std::make_unique<services::MemoryEventLogStore>();
+    } else {
+        store = std::make_unique<services::FileEventLogStore>(options.stateDirectory);
+    }
+    services::EventService::Install(
+        std::make_unique<services::EventLog>(std::move(store), services::EventLog::NewSessionId()));
 }
 
 nlohmann::json GameSession::Summary() const {

@@ -10,6 +10,7 @@
 #include "engine/core/PreferenceStore.h"
 #include "engine/core/Runtime.h"
 #include "framework/GlobalDataScript.h"
+#include "services/analytics/EventLogStore.h"
 
 // One run of the game: the preference store, the random seed, the registered behaviours, the
 // runtime and the game scene. The executables and the end-to-end tests start the game through it.
@@ -23,6 +24,11 @@ public:
         // When set, the preferences live in the backend it makes (the browser's storage, say) and
         // saveDirectory is not used.
         std::function<std::unique_ptr<engine::PreferenceBackend>()> makePreferenceBackend;
+        // Where the event log lives; empty keeps the events in memory only.
+        std::string stateDirectory;
+        // When set, the event log keeps its lines in the store it makes (the browser's storage,
+        // say) and stateDirectory is not used.
+        std::function<std::unique_ptr<services::EventLogStore>()> makeEventLogStore;
     };
 
     explicit GameSession(const Options& options);
@@ -42,6 +48,7 @@ public:
     static const char* GameModeName(Velmora::GlobalDataScript::E_GAME_MODE mode);
 
 private:
+    static void InstallEventLog(const Options& options);
     void AddRaceSummary(nlohmann::json& summary) const;
 
     std::unique_ptr<engine::Runtime> runtime_;

@@ -14,6 +14,7 @@
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/scene/SoundSystem.h"
 #include "framework/GlobalDataScript.h"
+#include "services/analytics/EventLogStore.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ struct CommandLine {
     int frames = -1;  // -1: until the window closes (headless: 600)
     uint64_t seed = 1;
     std::string saveDirectory;
+    std::string stateDirectory;
     std::string scene;
     std::string renderPath;
     bool help = false;
@@ -63,6 +65,9 @@ CommandLine Parse(int argc, char** argv) {
         } else if (arg == "--save-dir") {
             if (const char* value = next("a folder"))
                 line.saveDirectory = value;
+        } else if (arg == "--state-dir") {
+            if (const char* value = next("a folder"))
+                line.stateDirectory = value;
         } else if (arg == "--scene") {
             if (const char* value = next("a scene name"))
                 line.scene = value;
@@ -101,8 +106,10 @@ void PrintHelp() {
         "  --frames N        frames to play (headless: 600 at 1/60 s each; window: until closed)\n"
         "  --scene NAME      start in resources/Scenes/NAME.json (default GameMain; Demo shows the look)\n"
         "  --seed S          seed of the random source (default 1)\n"
-        "  --save-dir DIR    keep the save file in DIR (an empty folder is a fresh install)\n",
-        engine::build::kProductName);
+        "  --save-dir DIR    keep the save file in DIR (an empty folder is a fresh install)\n"
+        "  --state-dir DIR   keep the event log in DIR (default: the save folder when --save-dir is\n"
+        "                    given, else $XDG_STATE_HOME/%s or ~/.local/state/%s)\n",
+        engine::build::kProductName, engine::build::kApplicationId, engine::build::kApplicationId);
 }
 
 // One race flown by the scripted pilot: until the result panel has decided the level (or for
@@ -145,6 +152,13 @@ int main(int argc, char** argv) {
     options.saveDirectory = line.saveDirectory.empty()
                                 ? engine::DefaultUserDataDirectory(engine::build::kApplicationId)
                                 : line.saveDirectory;
+    // A given save folder stands for a whole install, so its event log lives there too.
+    if (!line.stateDirectory.empty())
+        options.stateDirectory = line.stateDirectory;
+    else if (!line.saveDirectory.empty())
+        options.stateDirectory = line.saveDirectory;
+    else
+        options.stateDirectory = services::DefaultUserStateDirectory(engine::build::kApplicationId);
     if (line.headless) {
         // Headless runs are silent and never touch the sound hardware.
         engine::SoundSystem::SetDeviceOpener([](const ALCchar*) -> ALCdevice* { return nullptr; });

@@ -12,6 +12,7 @@
 #include "framework/GlobalDataScript.h"
 #include "race/PlayerCameraScript.h"
 #include "race/StageControllerScript.h"
+#include "services/analytics/GAManagerScript.h"
 
 using engine::SceneObject;
 using Velmora::GlobalDataScript;
@@ -33,6 +34,11 @@ void ShowWidget(const engine::ObjectRef& object) {
         if (Widget* widget = o->Get<Widget>())
             widget->SetEnabled(true);
     }
+}
+
+void SendProgression(const char* progression) {
+    if (GAManagerScript::instance)
+        GAManagerScript::instance->GACompleteEventSend(progression);
 }
 
 void SetText(const engine::ObjectRef& object, const std::string& text) {
@@ -127,10 +133,12 @@ void ResultScript::ClearResult() {
         GlobalDataScript::SetGameMode(GlobalDataScript::NowLevel() % kBonusLevelStep == 0
                                           ? GlobalDataScript::E_GAME_MODE::BONUS_CLEAR
                                           : GlobalDataScript::E_GAME_MODE::CLEAR);
+        SendProgression("Clear");
     } else {
         GlobalDataScript::SetTempCoin(0);
         GlobalDataScript::SetCoinCount(GlobalDataScript::CoinCount() + EntryCoin());
         GlobalDataScript::SetGameMode(GlobalDataScript::E_GAME_MODE::FAILED);
+        SendProgression("Failed");
     }
     Remove(Object());
 }

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "framework/GlobalDataScript.h"
+#include "services/ServiceComponents.h"
+#include "services/analytics/GAManagerScript.h"
 
 using Velmora::GlobalDataScript;
 
@@ -27,11 +29,14 @@ GameMainScript::GameMainScript() : LEVEL_STAGE_PREFAB("Stage/Stage") {}
 
 void GameMainScript::OnCreate() {
     engine::Time::SetTargetFrameRate(kTargetFrameRate);
+    services::EnsureServiceObject(World());
 }
 
 void GameMainScript::OnFirstFrame() {
     ConfigureFramework();
     LoadLevelStage();
+    if (GAManagerScript::instance)
+        GAManagerScript::instance->GACompleteEventSend("Start");
 }
 
 void GameMainScript::ConfigureFramework() {

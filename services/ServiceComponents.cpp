@@ -1,0 +1,24 @@
+#include "ServiceComponents.h"
+
+#include "analytics/FirebaseAnalyticsScript.h"
+#include "analytics/GAManagerScript.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Runtime.h"
+
+namespace services {
+
+void RegisterServiceComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<FirebaseAnalyticsScript>("FirebaseAnalyticsScript");
+    ComponentRegistry::Register<GAManagerScript>("GAManagerScript");
+}
+
+void EnsureServiceObject(engine::Runtime& runtime) {
+    if (GAManagerScript::instance)
+        return;
+    engine::SceneObject* object = runtime.CreateObject(kServiceObjectName);
+    object->Add<GAManagerScript>();
+    object->Add<FirebaseAnalyticsScript>();
+}
+
+}  // namespace services
