@@ -40,7 +40,7 @@ bool Blocks(const engine::SweepHit& hit) {
 
 }  // namespace
 
-RaceBot::RaceBot(engine::Runtime& runtime) : runtime_(runtime) {}
+RaceBot::RaceBot(engine::Runtime& runtime, Pilot pilot) : runtime_(runtime), pilot_(pilot) {}
 
 void RaceBot::Attach(engine::HeadlessRunner& runner) {
     runner.SetBeforeFrame([this](int) { BeforeFrame(); });
@@ -50,7 +50,7 @@ void RaceBot::BeforeFrame() {
     const bool racing = StageControllerScript::StartMode() == StageControllerScript::E_StartMode::START;
     SceneObject* playerObject = racing ? runtime_.FindWithTag("Player") : nullptr;
     PlayerScript* player = playerObject ? playerObject->Get<PlayerScript>() : nullptr;
-    if (!player || player->GetGoalFlg()) {
+    if (!player || player->GetGoalFlg() || pilot_ == Pilot::Straight) {
         engine::Input::ReportPointer(false, ScreenCentre());
         pressed_ = false;
         return;

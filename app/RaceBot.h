@@ -14,9 +14,14 @@ class PlayerScript;
 // signal, then a press in the middle of the screen and a drag that makes the player's glider hold
 // a cruising height and head for the goal line, turning away from obstacles ahead. It lets go once
 // the glider has crossed the line.
+//
+// The straight pilot never touches the screen: it shows what the glider does for a player who
+// gives no input at all.
 class RaceBot {
 public:
-    explicit RaceBot(engine::Runtime& runtime);
+    enum class Pilot { Good, Straight };
+
+    explicit RaceBot(engine::Runtime& runtime, Pilot pilot = Pilot::Good);
 
     // Reports the pointer for the frame about to be played.
     void BeforeFrame();
@@ -43,6 +48,7 @@ private:
     void ReportDrag(const PlayerScript& player, float heading, float pitch);
 
     engine::Runtime& runtime_;
+    Pilot pilot_;
     bool pressed_ = false;
     float heading_ = 0;
     float pitch_ = 0;

@@ -6,6 +6,7 @@
 
 #include "GameSession.h"
 #include "RaceBot.h"
+#include "RivalFinishWatch.h"
 #include "engine/core/BuildSettings.h"
 #include "engine/core/FilePreferenceBackend.h"
 #include "engine/core/Log.h"
@@ -28,9 +29,14 @@ struct CommandLine {
     std::string stateDirectory;
     std::string scene;
     std::string renderPath;
+    int stage = 0;  // 0: the stage the saved level names
+    int fps = 60;   // headless frames per second of game time
+    RaceBot::Pilot pilot = RaceBot::Pilot::Good;
     bool help = false;
     std::string error;
 };
+
+constexpr int kStages = 5;
 
 bool ParseNumber(const char* text, long long& value) {
     char* end = nullptr;
@@ -76,6 +82,23 @@ CommandLine Parse(int argc, char** argv) {
                 line.renderPath = value;
         } else if (arg == "--bot") {
             line.bot = true;
+        } else if (arg == "--pilot") {
+            const char* value = next("good or straight");
+            if (value && std::string(value) == "straight")
+                line.pilot = RaceBot::Pilot::Straight;
+            else if (value && std::string(value) != "good")
+                line.error = "--pilot needs good or straight";
+            line.bot = true;
+        } else if (arg == "--stage") {
+            const char* value = next("a stage number");
+            if (value && (!ParseNumber(value, number) || number < 1 || number > kStages))
+                line.error = "--stage needs a stage number from 1 to " + std::to_string(kStages);
+            line.stage = static_cast<int>(number);
+        } else if (arg == "--fps") {
+            const char* value = next("frames per second");
+            if (value && (!ParseNumber(value, number) || number < 1 || number > 1000))
+                line.error = "--fps needs a number of frames per second from 1 to 1000";
+            line.fps = static_cast<int>(number);
         } else if (arg == "--web") {
             line.web = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -99,7 +122,13 @@ void PrintHelp() {
         "  (no options)      play in a window (540 x 960, resizable); the mouse is the finger\n"
         "  --headless        play with no window or graphics; prints one line of JSON when done\n"
         "  --headless --bot  fly one race with the scripted pilot and print the result as JSON\n"
-        "                    (with --frames N: N frames of it)\n"
+        "                    (with --frames N: N frames of it); the race goes on after the\n"
+        "                    player's crossing until every rival is across (at most 120 s)\n"
+        "  --pilot straight  (with --headless) fly the race with no input at all; --pilot good\n"
+        "                    is the scripted pilot of --bot\n"
+        "  --stage N         start at stage N (1 to 5); without --save-dir the run keeps its\n"
+        "                    progress in memory, so the saved game is left as it is\n"
+        "  --fps N           headless frames per second (default 60)\n"
         "  --headless --render OUT.png\n"
         "                    also draw the last frame offscreen (EGL, no display needed) into OUT.png\n"
         "  --web             build the browser version and serve it (./play --web; see tools/web)\n"
@@ -112,20 +141,43 @@ void PrintHelp() {
         engine::build::kProductName, engine::build::kApplicationId, engine::build::kApplicationId);
 }
 
-// One race flown by the scripted pilot: until the result panel has decided the level (or for
-// `frames` frames when given), with a cap so a stuck race still ends.
-void PlayBotRace(GameSession& session, int frames) {
-    constexpr int kMaxRaceFrames = 60 * 300;
-    engine::HeadlessRunner runner(session.Runtime());
-    RaceBot bot(session.Runtime());
+std::string TimeText(double seconds) {
+    const int minutes = static_cast<int>(seconds / 60);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%05.2f", minutes, seconds - minutes * 60.0);
+    std::string result = text;
+    result[result.size() - 3] = ':';
+    return result;
+}
+
+// One race flown by a scripted pilot: until the result panel has decided the level and every rival
+// has crossed the line or 120 s of race have passed (or for `frames` frames when given), with a
+// cap so a stuck race still ends. Adds the best rival's real finish to the summary.
+void PlayBotRace(GameSession& session, const CommandLine& line, int frames, nlohmann::json& extra) {
+    constexpr double kMaxRaceSeconds = 120;
+    constexpr int kMaxRaceSecondsWithCountdown = 300;
+    engine::HeadlessRunner runner(session.Runtime(), 1.0f / static_cast<float>(line.fps));
+    RaceBot bot(session.Runtime(), line.pilot);
     bot.Attach(runner);
+    RivalFinishWatch watch(session.Runtime());
+    auto playOne = [&] {
+        runner.Play(1);
+        watch.AfterFrame();
+    };
     if (frames >= 0) {
-        runner.Play(frames);
-        return;
+        for (int i = 0; i < frames; ++i)
+            playOne();
+    } else {
+        const int maxFrames = kMaxRaceSecondsWithCountdown * line.fps;
+        auto decided = [] {
+            return Velmora::GlobalDataScript::GameMode() != Velmora::GlobalDataScript::E_GAME_MODE::PLAY;
+        };
+        while (runner.FramesPlayed() < maxFrames &&
+               !(decided() && (watch.AllFinished() || watch.RaceSeconds() >= kMaxRaceSeconds)))
+            playOne();
     }
-    runner.PlayUntil(
-        [] { return Velmora::GlobalDataScript::GameMode() != Velmora::GlobalDataScript::E_GAME_MODE::PLAY; },
-        kMaxRaceFrames);
+    const double best = watch.BestRivalSeconds();
+    extra["best_rival_time"] = best >= 0 ? nlohmann::json(TimeText(best)) : nlohmann::json(nullptr);
 }
 
 }  // namespace
@@ -163,22 +215,30 @@ int main(int argc, char** argv) {
         // Headless runs are silent and never touch the sound hardware.
         engine::SoundSystem::SetDeviceOpener([](const ALCchar*) -> ALCdevice* { return nullptr; });
     }
+    if (line.stage > 0 && line.saveDirectory.empty())
+        options.saveDirectory.clear();  // a trial of one stage: the saved game stays as it is
     GameSession session(options);
     if (!session.Started())
         return 1;
+    if (line.stage > 0)
+        Velmora::GlobalDataScript::SetStageNum(line.stage);
     if (line.headless) {
         const int frames = line.frames < 0 ? 600 : line.frames;
         bool rendered = true;
         // With --render the last frame is drawn offscreen; the frames before it play as usual.
         const bool render = !line.renderPath.empty();
+        nlohmann::json extra = nlohmann::json::object();
         if (line.bot) {
-            PlayBotRace(session, render && line.frames > 0 ? line.frames - 1 : line.frames);
+            PlayBotRace(session, line, render && line.frames > 0 ? line.frames - 1 : line.frames, extra);
         } else {
-            engine::HeadlessRunner(session.Runtime()).Play(render ? frames - 1 : frames);
+            engine::HeadlessRunner(session.Runtime(), 1.0f / static_cast<float>(line.fps))
+                .Play(render ? frames - 1 : frames);
         }
         if (render)
             rendered = engine::OffscreenShot::CaptureToFile(session.Runtime(), 1, 540, 960, line.renderPath);
-        std::printf("%s\n", session.Summary().dump().c_str());
+        nlohmann::json summary = session.Summary();
+        summary.update(extra);
+        std::printf("%s\n", summary.dump().c_str());
         return rendered ? 0 : 1;
     }
     engine::DesktopRunner runner(session.Runtime());

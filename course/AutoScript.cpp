@@ -206,7 +206,7 @@ float AutoScript::SpeedProduct() const {
 
 void AutoScript::SetVelocity(const Vec3& velocity) {
     if (ParagliderRig)
-        ParagliderRig->SetVelocity(velocity);
+        ParagliderRig->HoldVelocity(velocity);
 }
 
 void AutoScript::PlayerTracking() {

@@ -23,6 +23,11 @@ void PointRingInhaleScript::OnTriggerStaying(const engine::Contact& contact) {
     if (!body)
         return;
     const engine::Vec3 toCentre = Object()->Position() - other->Position();
+    // A glider that has passed the ring's plane flies on: pulling it back would hold it in the
+    // ring's pull for ever, going through the ring and being drawn back again.
+    const engine::Vec3 ringForward = Object()->Rotation() * engine::Vec3(0, 0, 1);
+    if (glm::dot(toCentre, ringForward) < 0)
+        return;
     const float distance = glm::length(toCentre);
     // A glider right on the centre has no direction to be pulled in: it is only slowed.
     const engine::Vec3 direction = distance > 1e-6f ? toCentre / distance : engine::Vec3(0);

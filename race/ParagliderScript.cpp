@@ -118,7 +118,7 @@ void ParagliderScript::CharaMove(float deltaY) {
     const float forward =
         Speed * Correction * SpeedUp * InvincibleSpeed * RankSpeed * static_cast<float>(Stop);
     if (ParagliderRig)
-        ParagliderRig->SetVelocity(Object()->Rotation() * Vec3(0, deltaY, forward));
+        ParagliderRig->HoldVelocity(Object()->Rotation() * Vec3(0, deltaY, forward));
 }
 
 void ParagliderScript::InitSetting() {

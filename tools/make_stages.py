@@ -12,7 +12,11 @@ Every stage is a city laid out on a grid, flown along +z from the start marker t
   - the two checkpoint courses ("CheckPoint0", "CheckPoint1") run down the streets and change street
     only inside a gap between two rows, where the crossing line is clear of both rows;
   - spawn points stand on streets of the start line, so every computer pilot starts in the open;
-  - the goal line is a wall-like trigger volume across the whole city at the goal's z.
+  - the goal line is a wall-like trigger volume across the whole flyable cross-section at the goal's
+    z: from below the ground to above the flight ceiling, from one side limit to the other;
+  - every stage is bounded: a flight ceiling above the start height (the towers reach through it,
+    so climbing never clears them), a side limit on each side of the city, and ground that reaches
+    past all of them; the bounds are plain solids that gliders slide along.
 
 The layouts are drawn from a fixed seed per stage, so running the script again writes the same files.
 Models under resources/Models/ are added as children where their template files exist.
@@ -30,11 +34,15 @@ LANE_SPACING = 100      # between the centre lines of two building lanes
 ROW_SPACING = 150       # between the centre lines of two building rows
 ROW_DEPTH_MAX = 50      # a building's extent along z, at most
 LANE_WIDTH_MAX = 60     # a building's extent along x, at most (streets stay 40 wide)
-START_CLEAR = 250       # open ground after the start line
+START_CLEAR = 420       # open ground after the start line: seven seconds of flight before a building
 GOAL_CLEAR = 300        # open ground before the goal line
 PLAYER_START = (0, 220, 0)
 GOAL_HEIGHT = 150       # centre height of the goal line's volume
-GOAL_SIZE = (1000, 400, 6)
+GOAL_DEPTH = 6
+CEILING = 300           # the flight ceiling's underside
+BOUND_THICKNESS = 60    # of the ceiling and the side limits, so that no glider passes through
+BOUND_REACH = 800       # how far the ground, ceiling and side limits reach before the start and past the goal
+TOWER_ABOVE_CEILING = 40
 ROUTE_START_HEIGHT = 212
 GAP_CROSS = 40          # a street change runs from this far before a gap's centre to as far after it
 
@@ -137,7 +145,7 @@ def city(stage, rng):
             width = rng.uniform(40, LANE_WIDTH_MAX)
             depth = rng.uniform(36, ROW_DEPTH_MAX)
             tower = abs(x) <= LANE_SPACING and rng.random() < stage["towers"]
-            height = rng.uniform(PLAYER_START[1] + 25, PLAYER_START[1] + 100) if tower else rng.uniform(low, high)
+            height = CEILING + TOWER_ABOVE_CEILING if tower else rng.uniform(low, high)
             name = f"{'Tower' if tower else 'Building'}_{r:02d}_{int(x):+04d}"
             if tower:
                 look = MODEL_TOWER
@@ -198,6 +206,33 @@ def route(stage, course, streets):
     return {"name": f"Route{course}", "children": children}
 
 
+def goal_size(stage):
+    """The goal volume, centred at GOAL_HEIGHT: from below the ground to above the ceiling, from
+    one side limit to the other, so that no glider passes the goal without crossing it."""
+    half_height = max(GOAL_HEIGHT + 20, CEILING + 20 - GOAL_HEIGHT)
+    return (2 * side_limit(stage) + 20, 2 * half_height, GOAL_DEPTH)
+
+
+def side_limit(stage):
+    """x of the side limits' inner faces: half a lane beyond the outermost lane of buildings."""
+    return (stage["half_lanes"] + 1) * LANE_SPACING
+
+
+def bounds(stage):
+    """The ceiling and the two side limits: solids without a tag, which no pilot reacts to."""
+    length = stage["length"]
+    side = side_limit(stage)
+    span_z = length + 2 * BOUND_REACH
+    centre_z = length / 2
+    width = 2 * (side + BOUND_THICKNESS)
+    height = CEILING + 2 * BOUND_THICKNESS
+    children = [box("Ceiling", (0, CEILING + BOUND_THICKNESS / 2, centre_z), (width, BOUND_THICKNESS, span_z))]
+    for name, sign in (("SideLimitLeft", -1), ("SideLimitRight", 1)):
+        children.append(box(name, (sign * (side + BOUND_THICKNESS / 2), height / 2 - BOUND_THICKNESS, centre_z),
+                            (BOUND_THICKNESS, height, span_z)))
+    return {"name": "Bounds", "children": children}
+
+
 def stage_node(stage):
     rng = random.Random(stage["seed"])
     number = stage["number"]
@@ -221,7 +256,7 @@ def stage_node(stage):
     goal_col = {
         "name": "GoalCol", "tag": "Goal", "position": [0, GOAL_HEIGHT, 0],
         "components": [
-            {"type": "BoxVolume", "Trigger": True, "Size": list(GOAL_SIZE)},
+            {"type": "BoxVolume", "Trigger": True, "Size": list(goal_size(stage))},
             {"type": "GoalScript", "ResultPrefab": "Result/ResultPanel",
              "TxtPlayerRankingPrefab": "Result/PlayerRanking"},
         ],
@@ -231,13 +266,14 @@ def stage_node(stage):
         goal["children"].append({"template": MODEL_GOAL_ARCH, "name": "Arch", "position": [0, GOAL_HEIGHT, 0],
                                  "scale": [GOAL_ARCH_SCALE] * 3})
     children.append(goal)
-    ground_size = (2 * (stage["half_lanes"] + 2) * LANE_SPACING + 400, 20, length + 800)
+    ground_size = (2 * (side_limit(stage) + BOUND_REACH), 20, length + 2 * BOUND_REACH)
     ground = box("Ground", (0, -10, length / 2), ground_size)
     if model_exists(MODEL_GROUND):
         ground["children"] = [{"template": MODEL_GROUND, "name": "Model", "position": [0, 10, 0],
                                "scale": [round(ground_size[0] / GROUND_TILE_SIZE, 3), 1,
                                          round(ground_size[2] / GROUND_TILE_SIZE, 3)]}]
     children.append(ground)
+    children.append(bounds(stage))
     scenery = trees(stage, random.Random(stage["seed"] + 1))  # its own draws: the city stays as it is
     if scenery:
         children.append(scenery)

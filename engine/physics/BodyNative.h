@@ -38,6 +38,11 @@ struct PhysicsBody::Native {
     bool volumesMoved = false;
 
     Vec3 velocity{0, 0, 0};
+    // A held velocity (PhysicsBody::HoldVelocity), and the one the next step starts from instead.
+    bool holding = false;
+    Vec3 held{0, 0, 0};
+    bool nextStepSet = false;
+    Vec3 nextStep{0, 0, 0};
     Vec3 angularVelocity{0, 0, 0};
     // Force for the next step, in newtons.
     Vec3 force{0, 0, 0};

@@ -67,18 +67,21 @@ void PhysicsBody::ReadFields(FieldReader& fields) {
     bool useGravity = useGravity_;
     bool kinematic = kinematic_;
     bool freezeRotation = freezeRotation_;
+    bool slides = slidesOnSolids_;
     fields.Read("Mass", mass);
     fields.Read("Drag", drag);
     fields.Read("AngularDrag", angularDrag);
     fields.Read("UseGravity", useGravity);
     fields.Read("Kinematic", kinematic);
     fields.Read("FreezeRotation", freezeRotation);
+    fields.Read("SlidesOnSolids", slides);
     SetMass(mass);
     SetDrag(drag);
     SetAngularDrag(angularDrag);
     SetUseGravity(useGravity);
     SetKinematic(kinematic);
     SetFreezeRotation(freezeRotation);
+    SetSlidesOnSolids(slides);
 }
 
 void PhysicsBody::OnEnabled() {
@@ -120,19 +123,53 @@ void PhysicsBody::SetFreezeRotation(bool freeze) {
         SettingsChanged(*this);
 }
 
+void PhysicsBody::SetSlidesOnSolids(bool slides) {
+    if (Assign(slidesOnSolids_, slides))
+        SettingsChanged(*this);
+}
+
 Vec3 PhysicsBody::Velocity() const {
     if (!native_)
         return Vec3(0);
+    if (native_->holding)
+        return native_->nextStepSet ? native_->nextStep : native_->held;
     return native_->Built() ? physics::FromBullet(native_->rigid->getLinearVelocity()) : native_->velocity;
 }
 
 void PhysicsBody::SetVelocity(const Vec3& velocity) {
     if (!native_ || kinematic_)
         return;
+    if (native_->holding) {
+        native_->nextStep = velocity;
+        native_->nextStepSet = true;
+        return;
+    }
     if (native_->Built())
         native_->rigid->setLinearVelocity(physics::ToBullet(velocity));
     else
         native_->velocity = velocity;
+}
+
+void PhysicsBody::HoldVelocity(const Vec3& velocity) {
+    if (!native_ || kinematic_)
+        return;
+    native_->holding = true;
+    native_->held = velocity;
+    if (native_->Built())
+        native_->rigid->setLinearVelocity(physics::ToBullet(velocity));
+    else
+        native_->velocity = velocity;
+}
+
+void PhysicsBody::ReleaseVelocity() {
+    if (!native_)
+        return;
+    native_->holding = false;
+    native_->nextStepSet = false;
+}
+
+bool PhysicsBody::HoldsVelocity() const {
+    return native_ && native_->holding;
 }
 
 Vec3 PhysicsBody::AngularVelocity() const {

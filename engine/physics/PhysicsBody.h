@@ -15,7 +15,8 @@ class PhysicsWorld;
 // A disabled body is out of the world: its volumes belong to the next body up, or are static.
 //
 // Template fields: "Mass" (1), "Drag" (0), "AngularDrag" (0.05), "UseGravity" (true),
-// "Kinematic" (false), "FreezeRotation" (false). Drag is linear damping as the share of the
+// "Kinematic" (false), "FreezeRotation" (false), "SlidesOnSolids" (false: see SlideResponse; such
+// a body also has no friction). Drag is linear damping as the share of the
 // velocity lost per second: each fixed step scales the velocity by 1 − Drag × 0.02 (at least 0);
 // AngularDrag does the same for the spin. A mass not above 0 or a negative drag is logged and
 // replaced by the default.
@@ -40,10 +41,23 @@ public:
     void SetKinematic(bool kinematic);
     bool FreezeRotation() const { return freezeRotation_; }
     void SetFreezeRotation(bool freeze);
+    // A body that slides along the static and kinematic solids it touches instead of pressing on
+    // them (SlideResponse).
+    bool SlidesOnSolids() const { return slidesOnSolids_; }
+    void SetSlidesOnSolids(bool slides);
 
+    // While a velocity is held: the velocity the next fixed step starts from.
     Vec3 Velocity() const;
-    // Replaces the velocity outright (ignored while kinematic).
+    // Replaces the velocity outright (ignored while kinematic). While a velocity is held, this
+    // and the changes below replace it for the next fixed step only.
     void SetVelocity(const Vec3& velocity);
+    // A velocity that every fixed step starts from until the next hold or ReleaseVelocity: code
+    // that drives a body at a speed of its own once per frame gets the same flight whatever the
+    // frame rate, however many fixed steps a frame holds. Contacts, forces and gravity act within
+    // a step; what they change lasts until the next one.
+    void HoldVelocity(const Vec3& velocity);
+    void ReleaseVelocity();
+    bool HoldsVelocity() const;
     Vec3 AngularVelocity() const;
     void SetAngularVelocity(const Vec3& velocity);
     // An impulse: changes the velocity by impulse / mass.
@@ -66,6 +80,7 @@ private:
     bool useGravity_ = true;
     bool kinematic_ = false;
     bool freezeRotation_ = false;
+    bool slidesOnSolids_ = false;
     Native* native_ = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/Contact.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/SlideResponse.h"
 #include "engine/physics/VolumeShapes.h"
 
 namespace engine {
@@ -294,6 +295,8 @@ void PhysicsWorld::Impl::BuildBody(PhysicsBody::Native& body) {
         body.rigid->setFlags(body.rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     if (component.FreezeRotation())
         body.rigid->setAngularFactor(0);
+    if (component.SlidesOnSolids())
+        body.rigid->setFriction(0);
     body.builtKinematic = kinematic;
     world->addRigidBody(body.rigid.get());
     // Sleeping bodies would stop reporting their contacts; bodies here are few.
@@ -456,11 +459,13 @@ void PhysicsWorld::Impl::PlaceAttached(PhysicsBody::Native& body) {
 
 void PhysicsWorld::Impl::Step() {
     Sync();
+    StartHeldVelocities();
     for (const auto& body : bodies) {
         if (body->Dynamic() && body->force != Vec3(0))
             body->rigid->applyCentralForce(ToBullet(body->force));
         body->force = Vec3(0);
     }
+    physics::SlideResponse::Apply(*dispatcher, bodies);
     world->stepSimulation(Time::kFixedStep, 0, Time::kFixedStep);
     ++stepCount;
     WriteBack();
@@ -468,6 +473,15 @@ void PhysicsWorld::Impl::Step() {
     std::vector<ContactReport> reports;
     contacts.Update(*dispatcher, reports);
     Deliver(reports);
+}
+
+void PhysicsWorld::Impl::StartHeldVelocities() {
+    for (const auto& body : bodies) {
+        if (!body->holding || !body->Built() || !body->Dynamic())
+            continue;
+        body->rigid->setLinearVelocity(ToBullet(body->nextStepSet ? body->nextStep : body->held));
+        body->nextStepSet = false;
+    }
 }
 
 void PhysicsWorld::Impl::WriteBack() {

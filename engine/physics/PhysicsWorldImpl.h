@@ -68,6 +68,7 @@ private:
     void SyncStructure();
     void PlaceBodies();
     void PlaceAttached(PhysicsBody::Native& body);
+    void StartHeldVelocities();
     void WriteBack();
     void Deliver(const std::vector<physics::ContactReport>& reports);
     void DeliverSide(const physics::ContactReport& report, uint64_t self, uint64_t other, const Vec3& normal);

@@ -169,6 +169,7 @@ TEST_F(PointRingPullTest, PullsOnlyGlidersOnTheHumanLayerThatAllowIt) {
         {"another layer", "Default", true, false},
         {"another layer, pull not allowed", "Default", false, false},
     };
+    // Each glider starts in front of the ring's plane (the ring faces +z).
     for (const PullCase& c : cases) {
         SCOPED_TRACE(c.what);
         SceneObject* ring = Ring({0, 100, 100});
@@ -202,6 +203,18 @@ TEST_F(PointRingPullTest, AGliderRightOnTheCentreIsOnlySlowed) {
     EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
     EXPECT_NEAR(glm::length(v - Vec3(0, 0, 4)), 0, 1e-4)
         << "nine tenths of the velocity taken, nothing added";
+}
+
+TEST_F(PointRingPullTest, AGliderPastTheRingsPlaneIsNotPulledBack) {
+    // Drawn back toward the centre, a glider that has just flown through would fly through again
+    // and again, held by the ring for ever.
+    SceneObject* ring = Ring({0, 100, 100});
+    testing_support::TestGlider* glider = Drifter({3, 101, 108}, "Human", true);
+    engine::PhysicsBody* body = glider->GetParagliderRig();
+    const Vec3 v0(0, -1, 40);
+    body->SetVelocity(v0);
+    PlaySteps(1);
+    EXPECT_NEAR(glm::length(body->Velocity() - v0), 0, 1e-3) << "flies on untouched";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <set>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -149,6 +150,70 @@ TEST(Stages, EachStageIsARealRaceWithClearRoutesForItsPilots) {
         EXPECT_EQ(errors, std::vector<std::string>{});
     }
     EXPECT_EQ(layouts.size(), 5u) << "five different races";
+}
+
+// Lower and upper corner of an object's box volume in world space (stage objects are unrotated).
+std::pair<Vec3, Vec3> BoxBounds(SceneObject& object) {
+    const auto* box = object.Get<engine::BoxVolume>();
+    const Vec3 half = box ? box->Size() * 0.5f * glm::abs(object.LossyScale()) : Vec3(0);
+    return {object.Position() - half, object.Position() + half};
+}
+
+TEST(Stages, EachStageIsBoundedAndItsGoalLineCoversTheWholeCrossSection) {
+    engine::Log::SetEchoToStderr(false);
+    engine::Resources::ClearTemplateTexts();
+    engine::Resources::ClearSearchFolders();
+    for (int level = 1; level <= 5; ++level) {
+        SCOPED_TRACE(level);
+        GameSession session(GameSession::Options{});
+        Velmora::GlobalDataScript::SetNowLevel(level);
+        engine::Runtime& world = session.Runtime();
+        engine::HeadlessRunner(world).Play(1);
+        SceneObject* stage = world.FindComponent<GameMainScript>()->LevelStage();
+        ASSERT_NE(stage, nullptr);
+        SceneObject* ceiling = stage->FindChild("Bounds/Ceiling");
+        SceneObject* left = stage->FindChild("Bounds/SideLimitLeft");
+        SceneObject* right = stage->FindChild("Bounds/SideLimitRight");
+        SceneObject* ground = stage->FindChild("Ground");
+        SceneObject* goal = stage->FindChild("Goal/GoalCol");
+        SceneObject* player = stage->FindChild("Player");
+        ASSERT_TRUE(ceiling && left && right && ground && goal && player);
+        const auto [ceilingLow, ceilingHigh] = BoxBounds(*ceiling);
+        const auto [leftLow, leftHigh] = BoxBounds(*left);
+        const auto [rightLow, rightHigh] = BoxBounds(*right);
+        const auto [groundLow, groundHigh] = BoxBounds(*ground);
+        const auto [goalLow, goalHigh] = BoxBounds(*goal);
+        const Vec3 start = player->Position();
+
+        // The flyable space: between the side limits, between the ground and the ceiling.
+        EXPECT_GT(ceilingLow.y, start.y + 30) << "room to climb above the start";
+        EXPECT_LT(leftHigh.x, start.x);
+        EXPECT_GT(rightLow.x, start.x);
+        EXPECT_GE(leftHigh.y, ceilingLow.y) << "the side limits reach the ceiling";
+        EXPECT_GE(rightHigh.y, ceilingLow.y);
+        // The goal line spans all of it; the ground and the bounds reach past it and behind the start.
+        EXPECT_LE(goalLow.x, leftHigh.x);
+        EXPECT_GE(goalHigh.x, rightLow.x);
+        EXPECT_LE(goalLow.y, groundHigh.y);
+        EXPECT_GE(goalHigh.y, ceilingLow.y);
+        for (const auto& [low, high] :
+             {BoxBounds(*ground), BoxBounds(*ceiling), BoxBounds(*left), BoxBounds(*right)}) {
+            EXPECT_LT(low.z, start.z - 200);
+            EXPECT_GT(high.z, goalHigh.z + 200);
+        }
+        EXPECT_LT(groundLow.x, leftLow.x);
+        EXPECT_GT(groundHigh.x, rightHigh.x);
+        // No glider starts with an obstacle straight ahead in its first six seconds of flight.
+        const float sixSeconds = 6 * kDefaultSpeed;
+        SceneObject* ahead = FirstSolid(world, start, start + Vec3(0, 0, sixSeconds));
+        EXPECT_EQ(ahead, nullptr) << "the player meets " << (ahead ? ahead->Name() : "");
+        auto* controller = stage->Get<StageControllerScript>();
+        for (int i = 0; i < controller->EnemyNum; ++i) {
+            const Vec3 from = controller->GetNPC(i)->Position();
+            SceneObject* blocker = FirstSolid(world, from, from + Vec3(0, 0, sixSeconds));
+            EXPECT_EQ(blocker, nullptr) << "rival " << i << " meets " << (blocker ? blocker->Name() : "");
+        }
+    }
 }
 
 }  // namespace
