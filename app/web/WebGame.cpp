@@ -84,7 +84,13 @@ WebGame::WebGame(const Settings& settings) {
         session_->Runtime().SetPaused(true);
     textEntry_ = std::make_unique<engine::WebTextEntry>(session_->Runtime(), *canvas_);
     needsLaterDataFromStart_ = !FirstDownloadCovers(settings.firstScene);
-    hook_ = std::make_unique<engine::WebTestHook>([this] { return session_->Summary().dump(); });
+    hook_ = std::make_unique<engine::WebTestHook>([this] {
+        nlohmann::json summary = session_->Summary();
+        const engine::Input::SafeAreaInsets insets = engine::Input::SafeArea();
+        summary["safe_area"] = {insets.left, insets.bottom, insets.right, insets.top};
+        summary["render_scale"] = session_->Runtime().GetService<engine::PresentationSystem>().RenderScale();
+        return summary.dump();
+    });
 
     // Each end of frame the presentation draws into the canvas's own framebuffer, which the browser
     // shows when the animation frame ends.
@@ -119,6 +125,9 @@ void WebGame::Frame(float unscaledSeconds) {
     canvas_->MakeCurrent();
     canvas_->FitToElement();
     engine::Input::SetScreenSize(canvas_->Width(), canvas_->Height());
+    engine::Input::SetSafeArea(canvas_->SafeAreaInsets());
+    renderScale_.FrameDone(unscaledSeconds, canvas_->PixelRatio());
+    session_->Runtime().GetService<engine::PresentationSystem>().SetRenderScale(renderScale_.Scale());
     UpdateWaitingForData();
     // In the background nothing advances (browsers mostly stop animation frames there anyway).
     if (!lifecycle_->Hidden() && !waitingForData_) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/GameSession.h"
+#include "engine/scene/AdaptiveRenderScale.h"
 
 namespace engine {
 class WebCanvas;
@@ -50,4 +51,6 @@ private:
     bool needsLaterDataFromStart_ = false;
     bool laterDataArrived_ = false;
     bool waitingForData_ = false;
+    // The 3D view's resolution, following the frame rate; the interface stays at the screen's.
+    engine::AdaptiveRenderScale renderScale_;
 };

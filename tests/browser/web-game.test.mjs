@@ -440,3 +440,88 @@ test('a player saved on a later stage waits for the background pack, then flies 
         await context.close();
     }
 });
+
+test('the page is installable: a manifest naming the game, upright and full screen, with icons that load', async () => {
+    const context = await browser.newContext();
+    try {
+        const page = await context.newPage();
+        await page.goto(baseUrl);
+        const href = await page.evaluate(() => document.querySelector('link[rel=manifest]').href);
+        const manifest = await (await context.request.get(href)).json();
+        assert.equal(manifest.name, 'Paraglider Race');
+        assert.equal(manifest.display, 'fullscreen');
+        assert.equal(manifest.orientation, 'portrait');
+        const sizes = manifest.icons.map((icon) => icon.sizes);
+        assert.ok(sizes.includes('192x192') && sizes.includes('512x512'), `icons: ${sizes}`);
+        for (const icon of manifest.icons) {
+            const response = await context.request.get(new URL(icon.src, href).href);
+            assert.equal(response.status(), 200, icon.src);
+            assert.equal(response.headers()['content-type'], 'image/png');
+        }
+    } finally {
+        await context.close();
+    }
+});
+
+test('a second visit with the network cut starts the game from the service worker', async () => {
+    const context = await browser.newContext({
+        viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.scale, hasTouch: true,
+        isMobile: true,
+    });
+    try {
+        const first = await context.newPage();
+        await first.goto(baseUrl);
+        await first.waitForFunction(() => window.Module && window.Module.laterData === 'ready', null,
+                                    { timeout: startLimitMs });
+        // Ready once the worker has kept every file and taken charge of the page.
+        await first.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
+        await first.close();
+        await context.setOffline(true);
+        const second = await context.newPage();
+        const pageErrors = [];
+        second.on('pageerror', (error) => pageErrors.push(String(error)));
+        await second.goto(baseUrl);
+        await second.waitForFunction(() => window.paragliderTest && window.paragliderTest.frames > 10 &&
+                                           window.Module.laterData === 'ready', null, { timeout: startLimitMs });
+        assert.equal((await second.evaluate(() => window.paragliderTest.summary())).scene, 'GameMain');
+        assert.deepEqual(pageErrors, []);
+    } finally {
+        await context.close();
+    }
+});
+
+test('a tap makes the game full screen', async () => {
+    const { context, page } = await openGame();
+    try {
+        assert.equal(await page.evaluate(() => document.fullscreenElement), null);
+        await page.touchscreen.tap(180, 320);
+        await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: frameLimitMs });
+    } finally {
+        await context.close();
+    }
+});
+
+test('on a notched phone at pixel ratio 3 the interface keeps clear of the insets and the 3D view is at most twice the CSS pixels', async () => {
+    const scale = 3;
+    const context = await browser.newContext({
+        viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: scale, hasTouch: true,
+        isMobile: true,
+    });
+    try {
+        const page = await context.newPage();
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 44, bottom: 30, left: 0, right: 0 } });
+        await page.goto(baseUrl);
+        await page.waitForFunction(() => window.paragliderTest && window.paragliderTest.frames > 10, null,
+                                   { timeout: startLimitMs });
+        const state = await hook(page);
+        assert.deepEqual(state.canvas, { width: phone.width * scale, height: phone.height * scale },
+                         'the interface is drawn at the screen\'s own pixels');
+        const summary = await page.evaluate(() => window.paragliderTest.summary());
+        assert.deepEqual(summary.safe_area, [0, 30 * scale, 0, 44 * scale]);
+        assert.ok(summary.render_scale <= 2 / 3 + 1e-6 && summary.render_scale > 0,
+                  `the 3D view is drawn at ${summary.render_scale} of the screen's pixels`);
+    } finally {
+        await context.close();
+    }
+});

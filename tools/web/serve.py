@@ -7,6 +7,7 @@ Usage: serve.py [--bind ADDRESS] [--port PORT] FOLDER     (port 0: any free port
 Prints "Serving HTTP on ADDRESS port PORT" once it listens.
 """
 import argparse
+import email.utils
 import functools
 import http.server
 import os
@@ -64,7 +65,21 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         except OSError:
             self.send_error(404, 'File not found')
             return None
+        modified = int(os.fstat(body.fileno()).st_mtime)
+        # A browser (or the page's service worker) asking again gets "not modified" for an unchanged file.
+        since = self.headers.get('If-Modified-Since')
+        if since:
+            try:
+                if modified <= email.utils.parsedate_to_datetime(since).timestamp():
+                    body.close()
+                    self.send_response(304)
+                    self.send_header('Vary', 'Accept-Encoding')
+                    self.end_headers()
+                    return None
+            except (TypeError, ValueError, OverflowError):
+                pass
         self.send_response(200)
+        self.send_header('Last-Modified', self.date_time_string(modified))
         self.send_header('Content-Type', content_type)
         self.send_header('Content-Encoding', coding)
         self.send_header('Content-Length', str(os.fstat(body.fileno()).st_size))
