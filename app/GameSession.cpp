@@ -10,6 +10,7 @@
 #include "engine/core/PreferenceStore.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneComponents.h"
 #include "engine/ui/InputFieldWidget.h"
@@ -28,6 +29,7 @@ void GameSession::RegisterAllComponents() {
     engine::RegisterEngineComponents();
     engine::RegisterPhysicsComponents();
     engine::RegisterSceneComponents();
+    engine::RegisterNavComponents();
     Velmora::RegisterFrameworkComponents();
     RegisterRaceComponents();
     RegisterCourseComponents();

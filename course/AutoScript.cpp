@@ -14,6 +14,9 @@ using engine::Vec3;
 
 namespace {
 
+// A LOSER's drift toward the player is reckoned per frame of this length, whatever the frame rate.
+constexpr float kTrackingFrameSeconds = 1.0f / 60.0f;
+
 constexpr const char* kObstacle = "Obstacle";
 constexpr const char* kFriableObstacle = "FriableObstacle";
 constexpr const char* kItem = "Item";
@@ -220,7 +223,9 @@ void AutoScript::PlayerTracking() {
 
 Vec3 AutoScript::VelocityMoveTowards(const Vec3& current, const Vec3& target, float speed) {
     const float angle = std::atan2(target.y - current.y, target.x - current.x);
-    const float step = speed * engine::Time::Delta();
+    // The sideways and vertical parts are one frame's amount at 60 frames per second, used as a
+    // velocity: taken from the real frame time they would make the drift depend on the frame rate.
+    const float step = speed * kTrackingFrameSeconds;
     ReturnValue = Vec3(std::cos(angle) * step, std::sin(angle) * step, SpeedProduct());
     return ReturnValue;
 }

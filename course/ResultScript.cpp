@@ -6,6 +6,7 @@
 #include "GoalScript.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/ui/ImageWidget.h"
 #include "engine/ui/TextWidget.h"
 #include "engine/ui/UiSystem.h"
@@ -136,7 +137,7 @@ void ResultScript::ClearResult() {
         SendProgression("Clear");
     } else {
         GlobalDataScript::SetTempCoin(0);
-        GlobalDataScript::SetCoinCount(GlobalDataScript::CoinCount() + EntryCoin());
+        GlobalDataScript::SetCoinCount(engine::SaturatingAdd(GlobalDataScript::CoinCount(), EntryCoin()));
         GlobalDataScript::SetGameMode(GlobalDataScript::E_GAME_MODE::FAILED);
         SendProgression("Failed");
     }

@@ -1,9 +1,12 @@
 #include "GlobalDataScript.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <variant>
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/PreferenceStore.h"
 #include "engine/core/Random.h"
 
@@ -47,6 +50,39 @@ PreferenceStore& Store() {
     return PreferenceStore::Current();
 }
 
+// A saved whole number within its valid range. A value of another kind, or outside the range, can
+// only come from a damaged or edited save: it is replaced by the default with a log line.
+int LoadSavedInt(const char* key, int fallback, int minimum, int maximum = std::numeric_limits<int>::max()) {
+    const auto& values = Store().Values();
+    auto it = values.find(key);
+    if (it == values.end())
+        return fallback;
+    const int* value = std::get_if<int>(&it->second);
+    if (!value) {
+        engine::Log::Error(Store().Describe() + ": " + key + " should be a whole number; using " +
+                           std::to_string(fallback));
+        return fallback;
+    }
+    if (*value < minimum || *value > maximum) {
+        engine::Log::Error(Store().Describe() + ": " + key + " " + std::to_string(*value) + " is outside " +
+                           std::to_string(minimum) + " to " + std::to_string(maximum) + "; using " +
+                           std::to_string(fallback));
+        return fallback;
+    }
+    return *value;
+}
+
+std::string LoadSavedString(const char* key, const std::string& fallback) {
+    const auto& values = Store().Values();
+    auto it = values.find(key);
+    if (it == values.end())
+        return fallback;
+    if (const std::string* value = std::get_if<std::string>(&it->second))
+        return *value;
+    engine::Log::Error(Store().Describe() + ": " + key + " should be a text; using " + fallback);
+    return fallback;
+}
+
 }  // namespace
 
 std::optional<GlobalDataScript::State>& GlobalDataScript::Storage() {
@@ -67,15 +103,16 @@ GlobalDataScript::State& GlobalDataScript::Data() {
 
 void GlobalDataScript::Initialise(State& s) {
     s.RouletteItemNum.fill(0);
-    SetCoinCount(Store().GetInt(SAVE_COIN_COUNT, 0));
+    // Coins, stars and progress above their bounds are clamped by their writes; below 0 is damage.
+    SetCoinCount(LoadSavedInt(SAVE_COIN_COUNT, 0, 0));
     s.TempCoin = 0;
-    s._nowLevel = Store().GetInt(SAVE_NOW_LEVEL, 1);
-    SetStageNum(Store().GetInt(SAVE_STAGE_NUM, 1));
-    SetStarCount(Store().GetInt(SAVE_STAR_COUNT, 0));
+    s._nowLevel = LoadSavedInt(SAVE_NOW_LEVEL, 1, 1);
+    SetStageNum(LoadSavedInt(SAVE_STAGE_NUM, 1, 1));
+    SetStarCount(LoadSavedInt(SAVE_STAR_COUNT, 0, 0));
     s.TempStar = 0;
     s.RewardID = E_REWARD_ID::NONE;
     s._rewardFlg = false;
-    SetGameProgress(Store().GetInt(SAVE_GAME_PROGRESS, 0));
+    SetGameProgress(LoadSavedInt(SAVE_GAME_PROGRESS, 0, 0));
     s.GameUpProgress = 5;
     s.GameMaxLevel = 0;
     s.GameSceneName.clear();
@@ -83,11 +120,12 @@ void GlobalDataScript::Initialise(State& s) {
     s.GameMode = E_GAME_MODE::PLAY;
     s._unownedItemColor = engine::Color{0.3f, 0.3f, 0.3f, 1.0f};
     s.ItemObjList.clear();
-    SetSelectItemKeyName(Store().GetString(SAVE_SELECT_OBJ, "ItemObj1"));
-    SetTutorialFlg(Store().GetInt(SAVE_TUTORIAL_FLG, 0));
-    s._vibeSelectFlg = Store().GetInt(SAVE_VIBE_SELECT, 0);
+    SetSelectItemKeyName(LoadSavedString(SAVE_SELECT_OBJ, "ItemObj1"));
+    SetTutorialFlg(LoadSavedInt(SAVE_TUTORIAL_FLG, 0, std::numeric_limits<int>::min()));
+    s._vibeSelectFlg =
+        LoadSavedInt(SAVE_VIBE_SELECT, VIBE_SELECT_FLG_NULL, VIBE_SELECT_FLG_NULL, VIBE_SELECT_FLG_OFF);
     s.GachaPrice.clear();
-    s._gachaPriceInex = Store().GetInt(SAVE_GACHA_PRICE_INDEX, 0);
+    s._gachaPriceInex = LoadSavedInt(SAVE_GACHA_PRICE_INDEX, 0, 0);
     s.RewardGachaFlg = true;
     s.RewardCoinNum = 100;
     s.RouletteItemNum = {0, 100, 150, 200, 300, 500};
@@ -305,12 +343,13 @@ bool GlobalDataScript::CheckRewardFlg(E_REWARD_ID rewardId) {
 }
 
 void GlobalDataScript::ClearStage() {
-    SetCoinCount(CoinCount() + TempCoin());
-    SetStarCount(StarCount() + TempStar());
-    SetGameProgress(GameProgress() + GameUpProgress());
+    // Saturating: the sums hold values from the save and from stage files.
+    SetCoinCount(engine::SaturatingAdd(CoinCount(), TempCoin()));
+    SetStarCount(engine::SaturatingAdd(StarCount(), TempStar()));
+    SetGameProgress(engine::SaturatingAdd(GameProgress(), GameUpProgress()));
     SetTempCoin(0);
     SetTempStar(0);
-    SetNowLevel(NowLevel() + 1);
+    SetNowLevel(engine::SaturatingAdd(NowLevel(), 1));
 }
 
 int GlobalDataScript::RandamLevel() {
@@ -336,7 +375,7 @@ int GlobalDataScript::GetNowGachaPrice() {
 }
 
 void GlobalDataScript::UpdateGachaPrice() {
-    SetGachaPriceIndex(GachaPriceIndex() + 1);
+    SetGachaPriceIndex(engine::SaturatingAdd(GachaPriceIndex(), 1));
 }
 
 void GlobalDataScript::InitItems(const std::vector<std::string>& icons,

@@ -1,5 +1,6 @@
 #include "GameMainScript.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -85,14 +86,36 @@ void GameMainScript::LoadLevelStage() {
         path = LEVEL_STAGE_PREFAB + std::to_string(GlobalDataScript::RandamLevel());
     }
     engine::SceneObject* stage = Instantiate(path);
+    loadedStagePath_ = path;
+    if (!stage)
+        stage = LoadFallbackStage(path);
     if (!stage) {
-        engine::Log::Error("Could not load the stage " + path + "; no race is loaded");
+        engine::Log::Error("Could not load the stage " + path +
+                           " nor any other stored stage; no race is loaded");
         loadedStagePath_.clear();
         return;
     }
     LevelStage_ = stage;
-    loadedStagePath_ = path;
     PlacePlayerGlider(*stage);
+}
+
+engine::SceneObject* GameMainScript::LoadFallbackStage(const std::string& failedPath) {
+    // A damaged stage file must not leave the player in an empty world: the stored stages after
+    // it are tried in turn (the saved stage number stays, so a mended file is played again).
+    const int stages = std::max(GlobalDataScript::GameMaxLevel(), 1);
+    const int failed = GlobalDataScript::StageNum();
+    for (int step = 1; step <= stages; ++step) {
+        const int number = ((failed - 1) % stages + step) % stages + 1;
+        const std::string path = LEVEL_STAGE_PREFAB + std::to_string(number);
+        if (path == failedPath || !engine::Resources::TemplateExists(path))
+            continue;
+        engine::Log::Error("Stage " + failedPath + " could not be loaded; playing " + path + " instead");
+        if (engine::SceneObject* stage = Instantiate(path)) {
+            loadedStagePath_ = path;
+            return stage;
+        }
+    }
+    return nullptr;
 }
 
 engine::SceneObject* GameMainScript::PlacePlayerGlider(engine::SceneObject& stage) {

@@ -27,6 +27,8 @@ public:
 private:
     void ConfigureFramework();
     engine::SceneObject* PlacePlayerGlider(engine::SceneObject& stage);
+    // Another stored stage in place of one that exists but could not be built; null if none.
+    engine::SceneObject* LoadFallbackStage(const std::string& failedPath);
 
     std::string LEVEL_STAGE_PREFAB;
     engine::ObjectRef LevelStage_;

@@ -53,7 +53,12 @@ void PlayerScript::OnFirstFrame() {
     GameDebug = holder ? holder->Get<DebugGameScript>() : nullptr;
     if (GameDebug) {
         FINGER_PLAY = GameDebug->GetFingerPlay();
-        Speed = GameDebug->GetPlayerSpeed();
+        // A store without the speed answers 0, which would never reach the goal.
+        if (const float speed = GameDebug->GetPlayerSpeed(); speed > 0.0f) {
+            Speed = speed;
+        } else {
+            engine::Log::Error("The player's glider found no stored speed; keeping its own");
+        }
         TOUCH_CORRECTION_X = GameDebug->GetAmountOfFingerX();
         TOUCH_CORRECTION_Y = GameDebug->GetAmountOfFingerY();
         UP_DIRECTION = GameDebug->GetUpAndDown();
@@ -83,9 +88,10 @@ void PlayerScript::OnFrame() {
 
 void PlayerScript::Steer() {
     const engine::Vec2 pointer = engine::Input::PointerPosition();
-    if (engine::Input::PointerPressed()) {
+    if (engine::Input::PointerPressed() || (engine::Input::PointerHeld() && !pressOriginTaken_)) {
         StartTouchPosition = Vec3(pointer.x, pointer.y, 0);
         MoveTouchPosition = pointer;
+        pressOriginTaken_ = true;
     }
     if (engine::Input::PointerHeld()) {
         const float width = static_cast<float>(engine::Input::ScreenWidth());
@@ -103,6 +109,7 @@ void PlayerScript::Steer() {
     } else {
         DeltaTouchY = DESCENT_VALUE;
         Correction = 1;
+        pressOriginTaken_ = false;
     }
 }
 

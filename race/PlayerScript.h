@@ -49,6 +49,10 @@ private:
     float DeltaTouchY = 0;
     engine::Vec3 StartTouchPosition{0, 0, 0};
     engine::Vec2 MoveTouchPosition{0, 0};
+    // The press now held has its touch-down point recorded. A press made during the countdown is
+    // taken up at the start signal with the pointer's position then as its origin, so that a
+    // finger resting on the screen does not turn the glider by a drag it never made.
+    bool pressOriginTaken_ = false;
     bool GoalFlg = false;
     std::vector<engine::ObjectRef> SpotsLight;
     DebugGameScript* GameDebug = nullptr;

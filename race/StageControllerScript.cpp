@@ -5,6 +5,7 @@
 
 #include "ParagliderScript.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/scene/SkyDome.h"
 #include "engine/ui/GaugeWidget.h"
@@ -216,7 +217,9 @@ int StageControllerScript::CoinCalculation(int ranking) const {
     // 1 is added, so 10 rings give exactly 2 and 30 rings exactly 4.
     const float ringShare = static_cast<float>(GetPointRingCount() * 0.1);
     const int multiplier = static_cast<int>(std::ceil(ringShare + 1.0f));
-    return Velmora::GlobalDataScript::TempCoin() + EntryCoin * multiplier;
+    // Saturating: the entry coins come from the stage file.
+    return engine::SaturatingAdd(Velmora::GlobalDataScript::TempCoin(),
+                                 engine::SaturatingMultiply(EntryCoin, multiplier));
 }
 
 void StageControllerScript::GoalMiddleCheck() {

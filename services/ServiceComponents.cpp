@@ -4,6 +4,7 @@
 #include "analytics/GAManagerScript.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
+#include "notifications/RegisterLocalPushNotificationScript.h"
 
 namespace services {
 
@@ -11,6 +12,8 @@ void RegisterServiceComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<FirebaseAnalyticsScript>("FirebaseAnalyticsScript");
     ComponentRegistry::Register<GAManagerScript>("GAManagerScript");
+    ComponentRegistry::Register<Velmora::RegisterLocalPushNotificationScript>(
+        "RegisterLocalPushNotificationScript");
 }
 
 void EnsureServiceObject(engine::Runtime& runtime) {
@@ -19,6 +22,7 @@ void EnsureServiceObject(engine::Runtime& runtime) {
     engine::SceneObject* object = runtime.CreateObject(kServiceObjectName);
     object->Add<GAManagerScript>();
     object->Add<FirebaseAnalyticsScript>();
+    object->Add<Velmora::RegisterLocalPushNotificationScript>();
 }
 
 }  // namespace services

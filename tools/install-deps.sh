@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
     cmake make g++ pkg-config clang-format
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    nlohmann-json3-dev libglm-dev libbullet-dev
+    nlohmann-json3-dev libglm-dev libbullet-dev librecast-dev
     libglfw3-dev libegl-dev libgles-dev libgl-dev
     libopenal-dev libstb-dev fonts-motoya-l-cedar
     xvfb xauth xdotool

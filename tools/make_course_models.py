@@ -7,6 +7,7 @@
   GoalArch                                        the finish
   GroundTile, Hill, Mountain                      the ground and the terrain around the course
   Tree, PineTree, Cloud                           scenery
+  Car                                             a small car with "00_Stop" and "01_Run" motions
 
 Each is a ShapeModel (with a MotionAnimator and particles where they move), so a stage template
 places one with {"template": "Models/Coin", "position": [...]}. Run again after changing a look."""
@@ -245,6 +246,31 @@ def cloud():
     return {"name": "Cloud", "components": [model(parts, CastShadows=False)]}
 
 
+def car(body="#e63946"):
+    """A small car, 1.4 long, its wheels turning while "01_Run" is on."""
+    wheels = []
+    for n, (x, z) in enumerate([(-0.36, 0.45), (0.36, 0.45), (-0.36, -0.45), (0.36, -0.45)]):
+        wheels.append({"name": f"Wheel{n}", "position": [x, 0.18, z], "components": [model([
+            {"name": "tyre", "shape": "cylinder", "radius": 0.18, "height": 0.14, "segments": 12,
+             "rotation": [0, 0, 90], "color": rgb("#222222")},
+            {"name": "hub", "shape": "box", "size": [0.15, 0.2, 0.06], "color": rgb("#d9d9d9")}])]})
+    spin = [{"motion": "spin", "target": f"Wheel{n}", "axis": [1, 0, 0], "speed": 320} for n in range(4)]
+    return {"name": "Car", "components": [
+        model([
+            {"name": "body", "shape": "box", "size": [0.72, 0.32, 1.4], "position": [0, 0.34, 0], "color": rgb(body)},
+            {"name": "cabin", "shape": "box", "size": [0.62, 0.28, 0.7], "position": [0, 0.64, -0.08],
+             "color": rgb("#f1faee")},
+            {"name": "windscreen", "shape": "box", "size": [0.56, 0.2, 0.04], "position": [0, 0.64, 0.28],
+             "color": rgb("#457b9d")},
+            {"name": "lampLeft", "shape": "box", "size": [0.14, 0.08, 0.03], "position": [-0.24, 0.38, 0.71],
+             "color": rgb("#fff3b0"), "unlit": True},
+            {"name": "lampRight", "shape": "box", "size": [0.14, 0.08, 0.03], "position": [0.24, 0.38, 0.71],
+             "color": rgb("#fff3b0"), "unlit": True}]),
+        {"type": "MotionAnimator", "States": {"00_Stop": [], "01_Run": spin + [
+            {"motion": "bob", "height": 0.015, "period": 0.4}]}, "On": ["00_Stop"]}],
+        "children": wheels}
+
+
 def compact(value):
     return json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
 
@@ -280,7 +306,8 @@ def main():
               "Star": star(), "BuildingTall": building_tall(), "BuildingWide": building_wide(), "House": house(),
               "Tower": tower(), "Block": block(), "BlockBlue": block("BlockBlue", "#4d9de0"),
               "BlockPink": block("BlockPink", "#f15bb5"), "GoalArch": goal_arch(), "GroundTile": ground_tile(),
-              "Hill": hill(), "Mountain": mountain(), "Tree": tree(), "PineTree": pine_tree(), "Cloud": cloud()}
+              "Hill": hill(), "Mountain": mountain(), "Tree": tree(), "PineTree": pine_tree(), "Cloud": cloud(),
+              "Car": car(), "CarBlue": car("#1d70b8"), "CarYellow": car("#ffb703")}
     for name, data in models.items():
         write(name, data)
     print(f"wrote {len(models)} models to {OUT}")

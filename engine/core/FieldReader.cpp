@@ -1,5 +1,8 @@
 #include "FieldReader.h"
 
+#include <algorithm>
+
+#include "JsonValue.h"
 #include "Log.h"
 #include "SceneObject.h"
 
@@ -26,12 +29,10 @@ void FieldReader::Read(const std::string& name, int& value) {
     const nlohmann::json* raw = Raw(name);
     if (!raw)
         return;
-    if (raw->is_number_integer() || raw->is_number_unsigned()) {
-        value = raw->get<int>();
-    } else if (raw->is_boolean()) {
+    if (raw->is_boolean()) {
         value = raw->get<bool>() ? 1 : 0;
-    } else {
-        Complain(name, "a whole number");
+    } else if (!(raw->is_number_integer() || raw->is_number_unsigned()) || !json_value::ToInt(*raw, &value)) {
+        Complain(name, "a whole number from -2147483648 to 2147483647");
     }
 }
 
@@ -39,11 +40,8 @@ void FieldReader::Read(const std::string& name, float& value) {
     const nlohmann::json* raw = Raw(name);
     if (!raw)
         return;
-    if (raw->is_number()) {
-        value = raw->get<float>();
-    } else {
-        Complain(name, "a number");
-    }
+    if (!json_value::ToFloat(*raw, &value))
+        Complain(name, "a finite number");
 }
 
 void FieldReader::Read(const std::string& name, bool& value) {
@@ -52,8 +50,8 @@ void FieldReader::Read(const std::string& name, bool& value) {
         return;
     if (raw->is_boolean()) {
         value = raw->get<bool>();
-    } else if (raw->is_number_integer()) {
-        value = raw->get<int>() != 0;
+    } else if (raw->is_number_integer() || raw->is_number_unsigned()) {
+        value = !(raw->is_number_integer() ? raw->get<std::int64_t>() == 0 : raw->get<std::uint64_t>() == 0);
     } else {
         Complain(name, "true or false");
     }
@@ -63,22 +61,19 @@ void FieldReader::Read(const std::string& name, std::string& value) {
     const nlohmann::json* raw = Raw(name);
     if (!raw)
         return;
-    if (raw->is_string()) {
-        value = raw->get<std::string>();
-    } else {
+    if (!json_value::ToString(*raw, &value))
         Complain(name, "a text");
-    }
 }
 
 bool FieldReader::ReadFloats(const nlohmann::json& value, float* out, size_t count, size_t minimum) {
     if (!value.is_array() || value.size() < minimum || value.size() > count)
         return false;
-    for (const auto& element : value) {
-        if (!element.is_number())
+    float parsed[4] = {};
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (!json_value::ToFloat(value[i], &parsed[i]))
             return false;
     }
-    for (size_t i = 0; i < value.size(); ++i)
-        out[i] = value[i].get<float>();
+    std::copy(parsed, parsed + value.size(), out);
     return true;
 }
 
@@ -90,7 +85,7 @@ void FieldReader::Read(const std::string& name, Vec2& value) {
     if (ReadFloats(*raw, v, 2, 2)) {
         value = Vec2(v[0], v[1]);
     } else {
-        Complain(name, "two numbers");
+        Complain(name, "two finite numbers");
     }
 }
 
@@ -102,7 +97,7 @@ void FieldReader::Read(const std::string& name, Vec3& value) {
     if (ReadFloats(*raw, v, 3, 3)) {
         value = Vec3(v[0], v[1], v[2]);
     } else {
-        Complain(name, "three numbers");
+        Complain(name, "three finite numbers");
     }
 }
 
@@ -123,9 +118,12 @@ bool FieldReader::ToObject(const nlohmann::json& value, ObjectRef& out) {
         out = ObjectRef();
         return true;
     }
-    if (!value.is_object() || !value.contains("ref") || !value["ref"].is_string())
+    if (!value.is_object())
         return false;
-    const std::string path = value["ref"].get<std::string>();
+    auto ref = value.find("ref");
+    std::string path;
+    if (ref == value.end() || !json_value::ToString(*ref, &path))
+        return false;
     SceneObject* object = resolve_ ? resolve_(path) : nullptr;
     if (!object)
         Log::Error(context_ + ": no object at " + path);
@@ -161,10 +159,7 @@ void FieldReader::Read(const std::string& name, std::vector<int>& values) {
     if (!raw)
         return;
     if (!ReadList<int>(*raw, values, [](const nlohmann::json& e, int& out) {
-            if (!e.is_number_integer())
-                return false;
-            out = e.get<int>();
-            return true;
+            return (e.is_number_integer() || e.is_number_unsigned()) && json_value::ToInt(e, &out);
         })) {
         Complain(name, "a list of whole numbers");
     }
@@ -174,13 +169,9 @@ void FieldReader::Read(const std::string& name, std::vector<float>& values) {
     const nlohmann::json* raw = Raw(name);
     if (!raw)
         return;
-    if (!ReadList<float>(*raw, values, [](const nlohmann::json& e, float& out) {
-            if (!e.is_number())
-                return false;
-            out = e.get<float>();
-            return true;
-        })) {
-        Complain(name, "a list of numbers");
+    if (!ReadList<float>(*raw, values,
+                         [](const nlohmann::json& e, float& out) { return json_value::ToFloat(e, &out); })) {
+        Complain(name, "a list of finite numbers");
     }
 }
 
@@ -189,10 +180,7 @@ void FieldReader::Read(const std::string& name, std::vector<std::string>& values
     if (!raw)
         return;
     if (!ReadList<std::string>(*raw, values, [](const nlohmann::json& e, std::string& out) {
-            if (!e.is_string())
-                return false;
-            out = e.get<std::string>();
-            return true;
+            return json_value::ToString(e, &out);
         })) {
         Complain(name, "a list of texts");
     }

@@ -1,6 +1,8 @@
 #include "Math.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -59,6 +61,25 @@ float WrapDegrees360(float degrees) {
     if (wrapped < 0)
         wrapped += 360.0f;
     return wrapped;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+namespace {
+int ClampToInt(long long wide) {
+    return static_cast<int>(
+        std::clamp<long long>(wide, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+}  // namespace
+
+int SaturatingAdd(int a, int b) {
+    return ClampToInt(static_cast<long long>(a) + b);
+}
+
+int SaturatingMultiply(int a, int b) {
+    return ClampToInt(static_cast<long long>(a) * b);
 }
 
 }  // namespace engine

@@ -28,6 +28,11 @@ Vec3 EulerFromQuat(const Quat& rotation);
 Quat LookRotation(const Vec3& forward, const Vec3& up);
 
 float Clamp(float value, float low, float high);
+
+// Whole-number arithmetic on values that come from files: the result stops at the int limits
+// instead of overflowing.
+int SaturatingAdd(int a, int b);
+int SaturatingMultiply(int a, int b);
 // Wraps an angle in degrees into [0, 360).
 float WrapDegrees360(float degrees);
 

@@ -1,5 +1,7 @@
 #include "PreferenceStore.h"
 
+#include <cmath>
+
 #include "Log.h"
 
 namespace engine {
@@ -45,6 +47,10 @@ void PreferenceStore::SetInt(const std::string& key, int value) {
     Set(key, value);
 }
 void PreferenceStore::SetFloat(const std::string& key, float value) {
+    if (!std::isfinite(value)) {
+        Log::Error("Preference " + key + " cannot hold a number that is not finite; keeping its value");
+        return;
+    }
     Set(key, value);
 }
 void PreferenceStore::SetString(const std::string& key, const std::string& value) {
@@ -54,6 +60,7 @@ void PreferenceStore::SetString(const std::string& key, const std::string& value
 void PreferenceStore::Set(const std::string& key, PreferenceValue value) {
     values_[key] = std::move(value);
     dirty_ = true;
+    changedSinceFailure_ = true;
 }
 
 bool PreferenceStore::HasKey(const std::string& key) const {
@@ -62,12 +69,12 @@ bool PreferenceStore::HasKey(const std::string& key) const {
 
 void PreferenceStore::DeleteKey(const std::string& key) {
     if (values_.erase(key) > 0)
-        dirty_ = true;
+        dirty_ = changedSinceFailure_ = true;
 }
 
 void PreferenceStore::DeleteAll() {
     if (!values_.empty())
-        dirty_ = true;
+        dirty_ = changedSinceFailure_ = true;
     values_.clear();
 }
 
@@ -81,10 +88,21 @@ std::vector<std::string> PreferenceStore::Keys() const {
 bool PreferenceStore::Flush() {
     if (!dirty_)
         return true;
-    if (!backend_->Save(values_))
+    changedSinceFailure_ = false;
+    if (!backend_->Save(values_)) {
+        lastWriteFailed_ = true;
+        failedAt_ = std::chrono::steady_clock::now();
         return false;
+    }
+    lastWriteFailed_ = false;
     dirty_ = false;
     return true;
+}
+
+bool PreferenceStore::FlushIfDue() {
+    if (lastWriteFailed_ && !changedSinceFailure_ && std::chrono::steady_clock::now() < failedAt_ + retryDelay_)
+        return false;
+    return Flush();
 }
 
 PreferenceStore& PreferenceStore::Current() {
@@ -102,7 +120,7 @@ bool PreferenceStore::IsInstalled() {
 
 void PreferenceStore::FlushIfInstalled() {
     if (auto& store = CurrentStore(); store && store->IsDirty())
-        store->Flush();
+        store->FlushIfDue();
 }
 
 void PreferenceStore::Install(std::unique_ptr<PreferenceStore> store) {

@@ -79,6 +79,16 @@ bool Resources::ReadText(const std::string& path, const std::string& extension, 
     const std::string file = FindFile(path, extension);
     if (file.empty())
         return false;
+    // FindFile only answers regular files; a bound on the size keeps a stray huge file from
+    // filling the memory.
+    constexpr std::uintmax_t kMaxTextBytes = 64u * 1024 * 1024;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size > kMaxTextBytes) {
+        Log::Error("Resource " + file + " is not read: it is larger than " + std::to_string(kMaxTextBytes) +
+                   " bytes");
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     std::ostringstream buffer;
     buffer << in.rdbuf();

@@ -6,6 +6,7 @@
 #include "ComponentRegistry.h"
 #include "FieldReader.h"
 #include "Input.h"
+#include "JsonValue.h"
 #include "Log.h"
 #include "PreferenceStore.h"
 #include "Resources.h"
@@ -21,16 +22,36 @@ Runtime* currentRuntime = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 50;
 constexpr double kTimeTolerance = 1e-5;
 
-Vec3 JsonVec3(const nlohmann::json& node, const char* key, const Vec3& fallback, const std::string& context) {
+// One instantiation builds at most this many objects: a template that multiplies itself (each
+// copy naming several others) stops here instead of exhausting memory.
+constexpr int kMaxObjectsPerInstantiation = 50000;
+constexpr size_t kMaxTemplateDepth = 32;
+// Objects nest at most this deep inside one file (and so does the builder's recursion).
+constexpr int kMaxNestingDepth = 64;
+
+// Where a log line about a template value points: the file and the place inside it.
+std::string Where(const std::string& source, const std::string& pointer) {
+    return source + " at " + (pointer.empty() ? std::string("/") : pointer);
+}
+
+// Transforms are refused unless every number is finite: one NaN in a stage spreads through the
+// physics and stalls the race. A scale must also be non-zero in every axis.
+bool ReadTransformVec3(const nlohmann::json& node, const char* key, bool nonZero, Vec3* out,
+                       const std::string& source, const std::string& pointer) {
     auto it = node.find(key);
     if (it == node.end())
-        return fallback;
-    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
-        !(*it)[2].is_number()) {
-        Log::Error(context + ": " + key + " should be three numbers");
-        return fallback;
+        return false;
+    float v[3] = {};
+    bool ok = it->is_array() && it->size() == 3;
+    for (size_t i = 0; ok && i < 3; ++i)
+        ok = json_value::ToFloat((*it)[i], &v[i]) && (!nonZero || v[i] != 0.0f);
+    if (!ok) {
+        Log::Error(Where(source, json_value::Child(pointer, key)) + ": " + key + " should be three finite" +
+                   (nonZero ? ", non-zero" : "") + " numbers; keeping the default");
+        return false;
     }
-    return Vec3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
+    *out = Vec3(v[0], v[1], v[2]);
+    return true;
 }
 
 }  // namespace
@@ -51,53 +72,72 @@ public:
     // References in the node resolve from `resolutionRoot`; when that is null, from the built
     // object itself, or from the top level when `fromTopLevel` (scene files).
     SceneObject* Build(const nlohmann::json& node, SceneObject* parent, SceneObject* resolutionRoot,
-                       const std::string& source, int depth, bool fromTopLevel = false) {
+                       const std::string& source, const std::string& pointer, bool fromTopLevel = false,
+                       int depth = 0) {
         if (!node.is_object()) {
-            Log::Error(source + ": an object entry is not an object");
+            Log::Error(Where(source, pointer) + ": an object entry should be an object");
             return nullptr;
         }
-        if (depth > 32) {
-            Log::Error(source + ": templates nest too deeply (a template that contains itself?)");
+        if (depth > kMaxNestingDepth) {
+            Log::Error(Where(source, pointer) + ": objects nest more than " +
+                       std::to_string(kMaxNestingDepth) + " deep; the rest are left out");
+            return nullptr;
+        }
+        if (built_ >= kMaxObjectsPerInstantiation) {
+            if (!sizeLimitReported_) {
+                Log::Error(Where(source, pointer) + ": more than " +
+                           std::to_string(kMaxObjectsPerInstantiation) +
+                           " objects in one instantiation; the rest are left out");
+                sizeLimitReported_ = true;
+            }
             return nullptr;
         }
         SceneObject* object = nullptr;
         SceneObject* ownRoot = resolutionRoot;
-        if (auto base = node.find("template"); base != node.end() && base->is_string()) {
-            const std::string basePath = base->get<std::string>();
-            auto baseTemplate = Resources::LoadTemplate(basePath);
-            if (!baseTemplate) {
-                Log::Error(source + ": no template at " + basePath);
-                return nullptr;
-            }
-            keepAlive_.push_back(baseTemplate);
-            object = Build(baseTemplate->Data(), parent, nullptr, basePath, depth + 1);
+        if (auto base = node.find("template"); base != node.end()) {
+            object = BuildFromTemplate(*base, parent, source, pointer, depth);
             if (!object)
                 return nullptr;
         } else {
-            object = runtime_.CreateObject(node.value("name", std::string("Object")), parent);
+            std::string name = "Object";
+            if (auto given = node.find("name"); given != node.end() && !json_value::ToString(*given, &name))
+                Log::Error(Where(source, json_value::Child(pointer, "name")) +
+                           ": name should be a text; using Object");
+            object = runtime_.CreateObject(name, parent);
             object->activeSelf_ = true;
+            ++built_;
         }
         if (!ownRoot && !fromTopLevel)
             ownRoot = object;
-        ApplyProperties(node, *object, source);
+        ApplyProperties(node, *object, source, pointer);
         if (auto components = node.find("components"); components != node.end()) {
             if (!components->is_array()) {
-                Log::Error(source + ": components should be a list");
+                Log::Error(Where(source, json_value::Child(pointer, "components")) +
+                           ": components should be a list");
             } else {
-                for (const auto& entry : *components)
-                    AddComponent(entry, *object, ownRoot, source);
+                for (size_t i = 0; i < components->size(); ++i) {
+                    AddComponent((*components)[i], *object, ownRoot, source,
+                                 json_value::Child(json_value::Child(pointer, "components"), i));
+                }
             }
         }
         if (auto children = node.find("children"); children != node.end()) {
             if (!children->is_array()) {
-                Log::Error(source + ": children should be a list");
+                Log::Error(Where(source, json_value::Child(pointer, "children")) +
+                           ": children should be a list");
             } else {
-                for (const auto& child : *children)
-                    Build(child, object, ownRoot, source, depth + 1, fromTopLevel);
+                for (size_t i = 0; i < children->size(); ++i) {
+                    Build((*children)[i], object, ownRoot, source,
+                          json_value::Child(json_value::Child(pointer, "children"), i), fromTopLevel,
+                          depth + 1);
+                }
             }
         }
         return object;
     }
+
+    // The template the whole build starts from, so that it cannot include itself either.
+    void StartChain(const std::string& path) { chain_.push_back(path); }
 
     void ReadAllFields() {
         for (const FieldRead& read : reads_) {
@@ -118,40 +158,87 @@ public:
     }
 
 private:
-    void ApplyProperties(const nlohmann::json& node, SceneObject& object, const std::string& source) {
-        if (auto name = node.find("name"); name != node.end() && name->is_string())
-            object.SetName(*name);
-        if (auto tag = node.find("tag"); tag != node.end() && tag->is_string())
-            object.SetTag(*tag);
-        if (auto layer = node.find("layer"); layer != node.end() && layer->is_string()) {
-            object.SetLayer(Layers::FromName(*layer));
+    // A node that builds on a template: the template is built first, unless it is already being
+    // built further up this same chain (a template that contains itself).
+    SceneObject* BuildFromTemplate(const nlohmann::json& base, SceneObject* parent, const std::string& source,
+                                   const std::string& pointer, int depth) {
+        const std::string where = Where(source, json_value::Child(pointer, "template"));
+        std::string basePath;
+        if (!json_value::ToString(base, &basePath)) {
+            Log::Error(where + ": template should be a resource path");
+            return nullptr;
         }
-        if (auto active = node.find("active"); active != node.end() && active->is_boolean()) {
-            object.activeSelf_ = active->get<bool>();
+        if (std::find(chain_.begin(), chain_.end(), basePath) != chain_.end()) {
+            Log::Error(where + ": template " + basePath + " includes itself; the inclusion is left out");
+            return nullptr;
         }
-        const std::string context = source + " " + object.Name();
-        object.localPosition_ = JsonVec3(node, "position", object.localPosition_, context);
-        if (node.contains("rotation")) {
-            object.localRotation_ = QuatFromEuler(JsonVec3(node, "rotation", Vec3(0), context));
+        if (chain_.size() >= kMaxTemplateDepth) {
+            Log::Error(where + ": templates nest more than " + std::to_string(kMaxTemplateDepth) + " deep");
+            return nullptr;
         }
-        object.localScale_ = JsonVec3(node, "scale", object.localScale_, context);
+        auto baseTemplate = Resources::LoadTemplate(basePath);
+        if (!baseTemplate) {
+            Log::Error(where + ": no template at " + basePath);
+            return nullptr;
+        }
+        keepAlive_.push_back(baseTemplate);
+        chain_.push_back(basePath);
+        SceneObject* object = Build(baseTemplate->Data(), parent, nullptr, basePath, "", false, depth + 1);
+        chain_.pop_back();
+        return object;
+    }
+
+    void ApplyProperties(const nlohmann::json& node, SceneObject& object, const std::string& source,
+                         const std::string& pointer) {
+        auto readText = [&](const char* key, auto apply) {
+            auto it = node.find(key);
+            if (it == node.end())
+                return;
+            std::string text;
+            if (json_value::ToString(*it, &text))
+                apply(text);
+            else
+                Log::Error(Where(source, json_value::Child(pointer, key)) + ": " + key + " should be a text");
+        };
+        readText("name", [&](const std::string& name) { object.SetName(name); });
+        readText("tag", [&](const std::string& tag) { object.SetTag(tag); });
+        readText("layer", [&](const std::string& layer) { object.SetLayer(Layers::FromName(layer)); });
+        if (auto active = node.find("active"); active != node.end()) {
+            bool value = true;
+            if (json_value::ToBool(*active, &value))
+                object.activeSelf_ = value;
+            else
+                Log::Error(Where(source, json_value::Child(pointer, "active")) +
+                           ": active should be true or false");
+        }
+        ReadTransformVec3(node, "position", false, &object.localPosition_, source, pointer);
+        Vec3 euler(0.0f);
+        if (ReadTransformVec3(node, "rotation", false, &euler, source, pointer))
+            object.localRotation_ = QuatFromEuler(euler);
+        ReadTransformVec3(node, "scale", true, &object.localScale_, source, pointer);
     }
 
     void AddComponent(const nlohmann::json& entry, SceneObject& object, SceneObject* resolutionRoot,
-                      const std::string& source) {
-        const std::string context = source + " " + object.Name();
-        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
-            Log::Error(context + ": a component entry has no type");
+                      const std::string& source, const std::string& pointer) {
+        const std::string context = Where(source, pointer) + " " + object.Name();
+        std::string type;
+        auto typeEntry = entry.is_object() ? entry.find("type") : entry.end();
+        if (!entry.is_object() || typeEntry == entry.end() || !json_value::ToString(*typeEntry, &type)) {
+            Log::Error(context + ": a component entry should be an object with a type text");
             return;
         }
-        const std::string type = entry["type"].get<std::string>();
         std::unique_ptr<Component> component = ComponentRegistry::Create(type);
         if (!component) {
             Log::Error(context + ": unknown component type " + type);
             return;
         }
-        if (entry.contains("enabled") && entry["enabled"].is_boolean())
-            component->enabled_ = entry["enabled"];
+        if (auto enabled = entry.find("enabled"); enabled != entry.end()) {
+            bool value = true;
+            if (json_value::ToBool(*enabled, &value))
+                component->enabled_ = value;
+            else
+                Log::Error(context + " " + type + ": enabled should be true or false");
+        }
         Component* attached = object.AttachComponent(std::move(component), type);
         reads_.push_back({attached, &entry, resolutionRoot, context + " " + type});
     }
@@ -159,6 +246,9 @@ private:
     Runtime& runtime_;
     std::vector<FieldRead> reads_;
     std::vector<std::shared_ptr<const TemplateNode>> keepAlive_;
+    std::vector<std::string> chain_;  // the templates being built, outermost first
+    int built_ = 0;
+    bool sizeLimitReported_ = false;
 };
 
 Runtime::Runtime() : previous_(currentRuntime) {
@@ -264,7 +354,8 @@ SceneObject* Runtime::CreateObject(const std::string& name, SceneObject* parent)
 SceneObject* Runtime::Instantiate(const TemplateNode& node, SceneObject* parent) {
     ++building_;
     TemplateBuilder builder(*this);
-    SceneObject* root = builder.Build(node.Data(), parent, nullptr, node.SourcePath(), 0);
+    builder.StartChain(node.SourcePath());
+    SceneObject* root = builder.Build(node.Data(), parent, nullptr, node.SourcePath(), "");
     --building_;
     if (!root)
         return nullptr;
@@ -563,8 +654,9 @@ bool Runtime::PerformSceneLoad(const std::string& sceneName) {
     ++building_;
     TemplateBuilder builder(*this);
     std::vector<SceneObject*> built;
-    for (const auto& node : *objects) {
-        if (SceneObject* object = builder.Build(node, nullptr, nullptr, scene->SourcePath(), 0, true))
+    for (size_t i = 0; i < objects->size(); ++i) {
+        if (SceneObject* object = builder.Build((*objects)[i], nullptr, nullptr, scene->SourcePath(),
+                                                json_value::Child("/objects", i), true))
             built.push_back(object);
     }
     --building_;

@@ -8,6 +8,10 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr float kMaxStep = 1.0f;  // a long stall (window in background) must not spawn thousands at once
+// Beyond these an effect only burns time: no more than kMaxParticlesCap particles live at once,
+// and a higher rate would replace them faster than a frame can show.
+constexpr int kMaxParticlesCap = 10000;
+constexpr float kMaxEmitRate = 100000.0f;
 
 // cos(x) for x in [0, pi] from its Taylor series, using only + and *, which give the same bits on every
 // platform (library cosines do not).
@@ -108,8 +112,11 @@ ParticleEffectSettings ParticleEffectSettings::Preset(ParticleStyle style) {
 }
 
 ParticleEffect::ParticleEffect(const ParticleEffectSettings& settings) : settings_(settings) {
-    settings_.maxParticles = std::max(settings_.maxParticles, 0);
-    settings_.lifetime = std::max(settings_.lifetime, 0.01f);
+    settings_.maxParticles = std::clamp(settings_.maxParticles, 0, kMaxParticlesCap);
+    settings_.lifetime = std::isfinite(settings_.lifetime) ? std::max(settings_.lifetime, 0.01f) : 1.0f;
+    settings_.emitRate =
+        std::isfinite(settings_.emitRate) ? std::clamp(settings_.emitRate, 0.0f, kMaxEmitRate) : 0.0f;
+    settings_.burstCount = std::clamp(settings_.burstCount, 0, settings_.maxParticles);
     settings_.lifetimeJitter = Clamp(settings_.lifetimeJitter, 0.0f, 0.95f);
     cosSpread_ = PortableCos(Clamp(settings_.spreadDegrees, 0.0f, 180.0f) * (kPi / 180.0f));
     Reset();
@@ -194,6 +201,9 @@ void ParticleEffect::Spawn(const Vec3& spawnPoint, float preAge) {
 }
 
 void ParticleEffect::Burst(int count) {
+    // Never more births than there is room for: a huge count must not loop past the cap.
+    const int room = settings_.maxParticles - static_cast<int>(particles_.size());
+    count = std::min(count, room);
     for (int i = 0; i < count; ++i)
         Spawn(emitter_, 0.0f);
 }
@@ -213,7 +223,9 @@ void ParticleEffect::Update(float deltaSeconds) {
         havePreviousEmitter_ = true;
     }
     if (emitting_ && settings_.emitRate > 0.0f) {
-        emitDebt_ += settings_.emitRate * dt;
+        // The debt never exceeds what the cap can take, so the loop below stays short and the
+        // float sum keeps changing (at 2^24 adding 1 would no longer move it).
+        emitDebt_ = std::min(emitDebt_ + settings_.emitRate * dt, static_cast<float>(settings_.maxParticles));
         while (emitDebt_ >= 1.0f) {
             emitDebt_ -= 1.0f;
             // Births are spread over the step, and along the emitter's path, so a fast-moving trail

@@ -1,6 +1,9 @@
 #include "JsonValueReaders.h"
 
-#include <cmath>
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/JsonValue.h"
 
 namespace engine {
 
@@ -8,10 +11,7 @@ bool ReadNumber(const nlohmann::json& data, const char* key, float* out) {
     auto it = data.find(key);
     if (it == data.end())
         return true;
-    if (!it->is_number())
-        return false;
-    *out = it->get<float>();
-    return std::isfinite(*out);
+    return json_value::ToFloat(*it, out);
 }
 
 bool ReadInt(const nlohmann::json& data, const char* key, int* out) {
@@ -20,28 +20,30 @@ bool ReadInt(const nlohmann::json& data, const char* key, int* out) {
         return true;
     if (!it->is_number())
         return false;
-    *out = static_cast<int>(it->get<double>());
-    return true;
+    if (it->is_number_float()) {
+        // Counts may be written as 24.0 or 24.5: the whole part, when it fits an int.
+        float number = 0.0f;
+        if (!json_value::ToFloat(*it, &number) || number < static_cast<float>(INT_MIN) ||
+            number >= static_cast<float>(INT_MAX))
+            return false;
+        *out = static_cast<int>(number);
+        return true;
+    }
+    return json_value::ToInt(*it, out);
 }
 
 bool ReadBool(const nlohmann::json& data, const char* key, bool* out) {
     auto it = data.find(key);
     if (it == data.end())
         return true;
-    if (!it->is_boolean())
-        return false;
-    *out = it->get<bool>();
-    return true;
+    return json_value::ToBool(*it, out);
 }
 
 bool ReadString(const nlohmann::json& data, const char* key, std::string* out) {
     auto it = data.find(key);
     if (it == data.end())
         return true;
-    if (!it->is_string())
-        return false;
-    *out = it->get<std::string>();
-    return true;
+    return json_value::ToString(*it, out);
 }
 
 bool ReadFloats(const nlohmann::json& data, const char* key, float* out, size_t count, size_t minimum) {
@@ -50,11 +52,13 @@ bool ReadFloats(const nlohmann::json& data, const char* key, float* out, size_t 
         return true;
     if (!it->is_array() || it->size() < minimum || it->size() > count)
         return false;
+    // Parsed aside first, so that a bad element leaves `out` as it was.
+    std::vector<float> parsed(it->size());
     for (size_t i = 0; i < it->size(); ++i) {
-        if (!(*it)[i].is_number())
+        if (!json_value::ToFloat((*it)[i], &parsed[i]))
             return false;
-        out[i] = (*it)[i].get<float>();
     }
+    std::copy(parsed.begin(), parsed.end(), out);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "ParticleEmitter.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "PresentationSystem.h"
 #include "engine/core/FieldReader.h"
@@ -24,6 +25,17 @@ bool ParticleEmitter::StyleFromName(const std::string& name, ParticleStyle* styl
         }
     }
     return false;
+}
+
+template <class T>
+void ParticleEmitter::ClampField(const char* name, T& value, T low, T high) const {
+    if (value >= low && value <= high)
+        return;
+    const T clamped = value < low ? low : high;
+    Log::Error((Object() ? Object()->PathName() : std::string("?")) + " ParticleEmitter: " + name + " " +
+               std::to_string(value) + " is outside " + std::to_string(low) + " to " + std::to_string(high) +
+               "; using " + std::to_string(clamped));
+    value = clamped;
 }
 
 void ParticleEmitter::ReadFields(FieldReader& fields) {
@@ -55,9 +67,11 @@ void ParticleEmitter::ReadFields(FieldReader& fields) {
     fields.Read("Seed", seed);
     s.seed = static_cast<std::uint32_t>(seed);
     fields.Read("MaxParticles", s.maxParticles);
-    s.emitRate = std::max(0.0f, s.emitRate);
-    s.lifetime = std::max(0.01f, s.lifetime);
-    s.maxParticles = std::min(10000, std::max(1, s.maxParticles));
+    // These drive loops: out of range, they are brought into it here, with a line for the author.
+    ClampField("EmitRate", s.emitRate, 0.0f, 100000.0f);
+    ClampField("Lifetime", s.lifetime, 0.01f, std::numeric_limits<float>::max());
+    ClampField("MaxParticles", s.maxParticles, 1, 10000);
+    ClampField("BurstCount", s.burstCount, 0, s.maxParticles);
     fields.Read("Offset", offset_);
     fields.Read("Emitting", emitting_);
     fields.Read("BurstOnStart", burstOnStart_);

@@ -42,6 +42,8 @@ public:
 
 private:
     Vec3 EmitterPosition() const;
+    template <class T>
+    void ClampField(const char* name, T& value, T low, T high) const;
 
     ParticleEffectSettings settings_ = ParticleEffectSettings::Preset(ParticleStyle::Sparkles);
     std::unique_ptr<ParticleEffect> effect_;

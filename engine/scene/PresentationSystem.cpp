@@ -150,8 +150,11 @@ void PresentationSystem::Gather(FrameDrawList* frame) const {
     frame->environment = RenderEnvironment{};
     if (!environments_.empty())
         environments_.back()->ApplyTo(&frame->environment);
-    if (!suns_.empty())
+    if (!suns_.empty()) {
         frame->environment.light = suns_.back()->Light();
+        if (!suns_.back()->CastsShadows())
+            frame->environment.shadows.enabled = false;
+    }
     if (!spots_.empty())
         frame->environment.spot = spots_.back()->Light();
     if (const SkyDome* sky = CurrentSky())

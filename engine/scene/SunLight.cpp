@@ -12,6 +12,7 @@ void SunLight::ReadFields(FieldReader& fields) {
     float intensity = intensity_;
     fields.Read("Intensity", intensity);
     SetIntensity(intensity);
+    fields.Read("Shadows", castsShadows_);
 }
 
 void SunLight::OnEnabled() {

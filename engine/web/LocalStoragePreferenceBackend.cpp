@@ -93,7 +93,7 @@ PreferenceValues LocalStoragePreferenceBackend::Load() {
             break;
     }
     PreferenceValues values;
-    if (!FilePreferenceBackend::Parse(text, values)) {
+    if (!FilePreferenceBackend::Parse(text, values, key_)) {
         KeepDamagedValueAside(text);
         return {};
     }

@@ -18,6 +18,7 @@ public:
 
     PreferenceValues Load() override;
     bool Save(const PreferenceValues& values) override;
+    std::string Describe() const override { return "Saved preferences under '" + key_ + "'"; }
 
     const std::string& StorageKey() const { return key_; }
     // Where a damaged value goes: the key with ".damaged-N", N the first number not taken.

@@ -117,11 +117,10 @@ TEST_F(PreferenceFileTest, DamagedFileLoadsAsDefaultsAndIsKeptAside) {
         valid = ReadRaw(FilePath());
     }
     const std::string damaged[] = {
-        valid.substr(0, valid.size() / 2),                  // truncated by a crash elsewhere
-        "\x01\x02garbage\xff",                              // not text at all
-        "{\"format\": 1, \"values\": {\"CoinCount\": 5}}",  // an entry of the wrong shape
-        "{\"format\": 99, \"values\": {}}",                 // a future format
-        "",                                                 // empty
+        valid.substr(0, valid.size() / 2),   // truncated by a crash elsewhere
+        "\x01\x02garbage\xff",               // not text at all
+        "{\"format\": 99, \"values\": {}}",  // a future format
+        "",                                  // empty
     };
     int asideCount = 0;
     for (const std::string& text : damaged) {

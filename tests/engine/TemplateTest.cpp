@@ -82,14 +82,14 @@ struct BadTemplateCase {
 TEST_F(TemplateTest, BadDataGetsALogLineAndASafeFallback) {
     const BadTemplateCase cases[] = {
         {"unknown component", R"({"name": "A", "components": [ {"type": "NoSuchScript"} ]})",
-         "Fixture/Bad A: unknown component type NoSuchScript"},
+         "Fixture/Bad at /components/0 A: unknown component type NoSuchScript"},
         {"number given as text", R"({"name": "A", "components": [ {"type": "Probe", "Speed": "fast"} ]})",
-         "Fixture/Bad A Probe: field Speed should be a number; keeping its default"},
+         "Fixture/Bad at /components/0 A Probe: field Speed should be a finite number; keeping its default"},
         {"reference to nothing",
          R"({"name": "A", "components": [ {"type": "Probe", "Target": {"ref": "Nope"}} ]})",
-         "Fixture/Bad A Probe: no object at Nope"},
+         "Fixture/Bad at /components/0 A Probe: no object at Nope"},
         {"short vector", R"({"name": "A", "position": [1, 2]})",
-         "Fixture/Bad A: position should be three numbers"},
+         "Fixture/Bad at /position: position should be three finite numbers; keeping the default"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -183,4 +183,42 @@ TEST_F(GameMainScriptTest, StageWithoutAStartMarkerStillLoadsWithALogLine) {
         log_.Contains(engine::LogLevel::Error, "Stage Stage/Stage1 has no start marker tagged PlayerPos"));
 }
 
+TEST_F(GameMainScriptTest, ADamagedStageFallsBackToTheNextStoredStage) {
+    struct Damage {
+        const char* what;
+        const char* text;
+    };
+    const Damage damages[] = {
+        {"cut short", "{\"name\": \"Stage2\", \"children\": ["},
+        {"not an object", "[1, 2, 3]"},
+        {"a template of itself", "{\"template\": \"Stage/Stage2\"}"},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        engine::Resources::AddTemplateText("Stage/Stage2", damage.text);
+        GlobalDataScript::SetNowLevel(2);
+        log_.Clear();
+        StartGameScene();
+        EXPECT_EQ(bootstrap_->LoadedStagePath(), "Stage/Stage3");
+        ASSERT_NE(Player(), nullptr) << "the player flies on the stage played instead";
+        ExpectNear(Player()->Position(), MarkerPosition(3));
+        EXPECT_TRUE(log_.Contains(engine::LogLevel::Error,
+                                  "Stage Stage/Stage2 could not be loaded; playing Stage/Stage3 instead"));
+        EXPECT_EQ(GlobalDataScript::StageNum(), 2) << "the saved stage stays for when the file is mended";
+        World().Remove(bootstrap_->Object());
+        Play(1);
+    }
+}
+
+TEST_F(GameMainScriptTest, WithEveryStageDamagedTheSceneStaysUpWithALogLine) {
+    for (int n = 1; n <= 5; ++n)
+        engine::Resources::AddTemplateText("Stage/Stage" + std::to_string(n), "{ broken");
+    StartGameScene();
+    EXPECT_EQ(Stage(), nullptr);
+    EXPECT_TRUE(
+        log_.Contains(engine::LogLevel::Error,
+                      "Could not load the stage Stage/Stage1 nor any other stored stage; no race is loaded"));
+    Play(10);
+}
+
 }  // namespace

@@ -104,17 +104,21 @@ TEST_F(PlayerSteeringTest, UpDirectionOneTurnsTheSameDragIntoADive) {
 
 class PlayerCountdownTest : public testing_support::PlayerWorld {};
 
-TEST_F(PlayerCountdownTest, DragBeforeTheStartHasNoEffectAndIsNotRecorded) {
+TEST_F(PlayerCountdownTest, DragBeforeTheStartHasNoEffectAndAPressHeldOnStartsFromWhereItRests) {
     StageControllerScript::SetStartMode(StartMode::COUNTDOWN);
     SpawnPlayer();
     Drag({500, 500}, {800, 500}, 5);
     EXPECT_EQ(player_->GetParagliderAngele(), Vec3(0, 0, 0));
     EXPECT_TRUE(player_->GetParagliderRig()->Kinematic());
-    // The finger is still down when the race starts: measured from the origin, no touch-down
-    // having been recorded after the start.
+    // The finger is still down when the race starts: where it rests then is the drag's origin, so
+    // the glider starts straight and turns only when the finger moves on from there.
     StartRace();
     Play(2);
-    EXPECT_NEAR(player_->GetParagliderAngele().y, 45, 1e-3) << "driven to the limit";
+    EXPECT_EQ(player_->GetParagliderAngele(), Vec3(0, 0, 0)) << "heading and pitch stay at 0";
+    EXPECT_FLOAT_EQ(player_->GetDeltaTouchX(), 0);
+    engine::Input::ReportPointer(true, Vec2(800 - kWidth / 4, 500));
+    Play(2);
+    EXPECT_NEAR(player_->GetParagliderAngele().y, -25, 1e-3) << "a quarter of the width to the left";
 }
 
 class PlayerContactTest : public testing_support::PlayerWorld {

@@ -15,30 +15,7 @@ if [ -f "$stamp" ]; then
 fi
 export NODE_PATH=/usr/share/nodejs
 
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
-
-# Source indexes for the archives already used for binary packages.
-if ! apt-cache showsrc bullet >/dev/null 2>&1 || [ -z "$(apt-cache showsrc bullet 2>/dev/null)" ]; then
-    list=/etc/apt/sources.list.d/paraglider-deb-src.sources
-    tmp="$(mktemp)"
-    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-        # deb822 entries: the same stanzas with source types.
-        sed -e 's/^Types:.*$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > "$tmp"
-    elif [ -f /etc/apt/sources.list ] && grep -q '^deb ' /etc/apt/sources.list; then
-        list=/etc/apt/sources.list.d/paraglider-deb-src.list
-        sed -n -e 's/^deb \(.*\)$/deb-src \1/p' /etc/apt/sources.list > "$tmp"
-    else
-        echo "No Debian archive found in /etc/apt/sources.list.d/debian.sources or /etc/apt/sources.list;" \
-             "add deb-src lines for bookworm, bookworm-updates and bookworm-security, then run again" >&2
-        rm -f "$tmp"
-        exit 1
-    fi
-    echo "Adding source indexes: $list" >&2
-    $SUDO install -m 0644 "$tmp" "$list"
-    rm -f "$tmp"
-    $SUDO apt-get update -qq
-fi
+tools/web/enable-source-index.sh bullet
 
 mkdir -p "$cache"
 source_root="$cache/bullet-source"

@@ -13,6 +13,13 @@ tools/web/install-web-deps.sh
 export NODE_PATH=/usr/share/nodejs
 
 tools/web/build-bullet.sh "$build/deps"
+# Path-finding: without Recast's source the agents drive straight to their targets.
+recast_dir=""
+if tools/web/build-recast.sh "$build/deps"; then
+    recast_dir="$build/deps/recast-install"
+else
+    echo "Recast is not available for the web build: its agents drive straight to their targets" >&2
+fi
 
 # glm and nlohmann-json from Debian, without the rest of /usr/include.
 include="$build/deps/include"
@@ -30,6 +37,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
         -DCMAKE_PROJECT_INCLUDE="$root/tools/web/cmake/WebProjectSetup.cmake" \
         -DPARAGLIDER_WEB_INCLUDE_DIR="$include" \
         -DPARAGLIDER_WEB_BULLET_DIR="$build/deps/bullet-install" \
+        -DPARAGLIDER_WEB_RECAST_DIR="$recast_dir" \
         -DPARAGLIDER_BUILD_TESTS=OFF -DPARAGLIDER_BUILD_BENCH=OFF \
         -DCMAKE_CROSSCOMPILING_EMULATOR="/usr/bin/node;--no-experimental-fetch" \
         > "$build/configure.log" 2>&1 || { cat "$build/configure.log" >&2; rm -f "$build/CMakeCache.txt"; exit 1; }

@@ -4,6 +4,7 @@
 # small include folder of links.
 #   PARAGLIDER_WEB_INCLUDE_DIR  folder with links to /usr/include/glm and /usr/include/nlohmann
 #   PARAGLIDER_WEB_BULLET_DIR   Bullet built by tools/web/build-bullet.sh ({include/bullet,lib})
+#   PARAGLIDER_WEB_RECAST_DIR   Recast built by tools/web/build-recast.sh ({include,lib}); may be empty
 if(NOT EMSCRIPTEN)
     message(FATAL_ERROR "WebProjectSetup.cmake is for the Emscripten build only")
 endif()
@@ -29,3 +30,13 @@ foreach(library BulletDynamics BulletCollision LinearMath)
         INTERFACE_INCLUDE_DIRECTORIES "${PARAGLIDER_WEB_BULLET_DIR}/include/bullet"
         INTERFACE_LINK_LIBRARIES "${_paraglider_bullet_deps_${library}}")
 endforeach()
+
+# Recast, Detour and DetourCrowd: engine/nav links these targets when they exist.
+if(PARAGLIDER_WEB_RECAST_DIR AND IS_DIRECTORY "${PARAGLIDER_WEB_RECAST_DIR}")
+    foreach(library Recast Detour DetourCrowd)
+        add_library(${library} STATIC IMPORTED GLOBAL)
+        set_target_properties(${library} PROPERTIES
+            IMPORTED_LOCATION "${PARAGLIDER_WEB_RECAST_DIR}/lib/lib${library}.a"
+            INTERFACE_INCLUDE_DIRECTORIES "${PARAGLIDER_WEB_RECAST_DIR}/include")
+    endforeach()
+endif()

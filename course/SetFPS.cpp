@@ -1,0 +1,5 @@
+#include "SetFPS.h"
+
+void SetFPS::OnFirstFrame() {
+    engine::Time::SetTargetFrameRate(TARGET_FRAME_RATE);
+}
