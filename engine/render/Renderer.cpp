@@ -31,6 +31,30 @@ Vec3 SafeDirection(const Vec3& direction, const Vec3& fallback) {
     return length > 1e-6f ? direction / length : fallback;
 }
 
+// False when the item's mesh box lies wholly outside one face of the clip volume of `viewProj`
+// (a camera's view, or the shadow map's box): then it cannot touch a pixel.
+bool InClipVolume(const Mat4& viewProj, const DrawItem& item) {
+    const Mat4 toClip = viewProj * item.world;
+    const Vec3& lo = item.mesh->BoundsMin();
+    const Vec3& hi = item.mesh->BoundsMax();
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec4 p =
+            toClip * Vec4(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z, 1.0f);
+        outside[0] += p.x < -p.w;
+        outside[1] += p.x > p.w;
+        outside[2] += p.y < -p.w;
+        outside[3] += p.y > p.w;
+        outside[4] += p.z < -p.w;
+        outside[5] += p.z > p.w;
+    }
+    for (int count : outside) {
+        if (count == 8)
+            return false;
+    }
+    return true;
+}
+
 float ItemAlpha(const DrawItem& item) {
     return Clamp(item.material.baseColor.a * item.material.alpha, 0.0f, 1.0f);
 }
@@ -113,23 +137,6 @@ void Renderer::RenderScene(const Camera& camera, const Viewport& viewport,
         return;
     }
 
-    std::vector<size_t> opaque;
-    std::vector<size_t> blended;
-    std::vector<size_t> casters;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (!items[i].mesh)
-            continue;
-        const bool transparent = ItemAlpha(items[i]) < 0.999f;
-        (transparent ? blended : opaque).push_back(i);
-        if (!transparent && items[i].castsShadow)
-            casters.push_back(i);
-    }
-    // Farthest first, so nearer see-through surfaces blend over farther ones.
-    std::vector<float> distance(items.size(), 0.0f);
-    for (size_t i : blended)
-        distance[i] = glm::distance(Vec3(items[i].world[3]), camera.position);
-    std::sort(blended.begin(), blended.end(), [&](size_t a, size_t b) { return distance[a] > distance[b]; });
-
     const ShadowSettings& shadowSettings = environment.shadows;
     bool shadows =
         shadowSettings.enabled && shadowSettings.strength > 0.0f && environment.light.intensity > 0.0f;
@@ -139,10 +146,33 @@ void Renderer::RenderScene(const Camera& camera, const Viewport& viewport,
         // The lit shader's shadow sampler must always see a depth texture (WebGL checks this).
         shadowMap_.EnsureSize(16);
     }
-    if (shadows) {
+    if (shadows)
         lightViewProj_ = ComputeLightViewProjection(camera, environment);
-        RenderShadowPass(items, casters);
+
+    // Only what the camera sees is drawn, and only what lies in the shadow map's box casts.
+    const Mat4 viewProj = camera.ViewProjection(viewport);
+    std::vector<size_t> opaque;
+    std::vector<size_t> blended;
+    std::vector<size_t> casters;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].mesh)
+            continue;
+        const bool transparent = ItemAlpha(items[i]) < 0.999f;
+        if (InClipVolume(viewProj, items[i]))
+            (transparent ? blended : opaque).push_back(i);
+        else
+            ++stats_.culledItems;
+        if (shadows && !transparent && items[i].castsShadow && InClipVolume(lightViewProj_, items[i]))
+            casters.push_back(i);
     }
+    // Farthest first, so nearer see-through surfaces blend over farther ones.
+    std::vector<float> distance(items.size(), 0.0f);
+    for (size_t i : blended)
+        distance[i] = glm::distance(Vec3(items[i].world[3]), camera.position);
+    std::sort(blended.begin(), blended.end(), [&](size_t a, size_t b) { return distance[a] > distance[b]; });
+
+    if (shadows)
+        RenderShadowPass(items, casters);
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, viewport.width, viewport.height);
@@ -159,8 +189,7 @@ void Renderer::RenderScene(const Camera& camera, const Viewport& viewport,
     glDisable(GL_BLEND);
     lit_.Use();
     SetLitFrameUniforms(camera, environment, shadows);
-    glUniformMatrix4fv(lit_.Location("uViewProj"), 1, GL_FALSE,
-                       glm::value_ptr(camera.ViewProjection(viewport)));
+    glUniformMatrix4fv(lit_.Location("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     DrawItems(items, opaque);
     if (!blended.empty()) {
         glEnable(GL_BLEND);

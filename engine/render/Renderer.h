@@ -22,6 +22,8 @@ class Renderer {
 public:
     struct FrameStats {
         int drawnItems = 0;
+        // Left out because the camera could not see them.
+        int culledItems = 0;
         int shadowCasters = 0;
         int billboards = 0;
     };

@@ -148,8 +148,17 @@ Camera PresentationSystem::MainCamera(const SceneObject** from) const {
 void PresentationSystem::Gather(FrameDrawList* frame) const {
     frame->camera = MainCamera(&frame->cameraObject);
     frame->environment = RenderEnvironment{};
-    if (!environments_.empty())
-        environments_.back()->ApplyTo(&frame->environment);
+    if (!environments_.empty()) {
+        const SceneEnvironment& environment = *environments_.back();
+        environment.ApplyTo(&frame->environment);
+        // The shadows that matter are the ones around the player: the map's square goes with it.
+        const SceneObject* followed =
+            environment.ShadowFollow().empty() ? nullptr : runtime_.FindWithTag(environment.ShadowFollow());
+        if (followed) {
+            frame->environment.shadows.followCamera = false;
+            frame->environment.shadows.center = followed->Position();
+        }
+    }
     if (!suns_.empty()) {
         frame->environment.light = suns_.back()->Light();
         if (!suns_.back()->CastsShadows())
