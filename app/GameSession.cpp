@@ -21,6 +21,7 @@
 #include "race/RaceComponents.h"
 #include "race/StageControllerScript.h"
 #include "services/ServiceComponents.h"
+#include "services/ServicePump.h"
 #include "services/analytics/EventLog.h"
 
 using Velmora::GlobalDataScript;
@@ -57,6 +58,7 @@ GameSession::GameSession(const Options& options) {
     engine::Random::Seed(options.seed);
     RegisterAllComponents();
     runtime_ = std::make_unique<engine::Runtime>();
+    runtime_->GetService<services::ServicePump>();
     started_ = runtime_->LoadSceneNow(options.firstScene);
 }
 
@@ -75,8 +77,15 @@ void GameSession::InstallEventLog(const Options& options) {
     } else {
         store = std::make_unique<services::FileEventLogStore>(options.stateDirectory);
     }
-    services::EventService::Install(
-        std::make_unique<services::EventLog>(std::move(store), services::EventLog::NewSessionId()));
+    auto log = std::make_unique<services::EventLog>(std::move(store), services::EventLog::NewSessionId());
+    if (!options.collectorUrl.empty()) {
+        if (auto transport = services::MakeHttpTransport(options.collectorUrl)) {
+            log->SetUploader(std::make_unique<services::EventUploader>(
+                std::move(transport), options.collectorUrl, options.uploadSettings));
+        }
+    }
+    eventLog_ = log.get();
+    services::EventService::Install(std::move(log));
 }
 
 nlohmann::json GameSession::Summary() const {

@@ -10,7 +10,7 @@
 #include "engine/core/PreferenceStore.h"
 #include "engine/core/Runtime.h"
 #include "framework/GlobalDataScript.h"
-#include "services/analytics/EventLogStore.h"
+#include "services/analytics/EventLog.h"
 
 // One run of the game: the preference store, the random seed, the registered behaviours, the
 // runtime and the game scene. The executables and the end-to-end tests start the game through it.
@@ -29,6 +29,9 @@ public:
         // When set, the event log keeps its lines in the store it makes (the browser's storage,
         // say) and stateDirectory is not used.
         std::function<std::unique_ptr<services::EventLogStore>()> makeEventLogStore;
+        // The collector the event log sends its events to; empty sends nothing.
+        std::string collectorUrl;
+        services::EventUploader::Settings uploadSettings;
     };
 
     explicit GameSession(const Options& options);
@@ -37,6 +40,7 @@ public:
     // False when the first scene could not be loaded.
     bool Started() const { return started_; }
     engine::Runtime& Runtime() { return *runtime_; }
+    services::EventLog& EventLog() { return *eventLog_; }
 
     // A one-line summary of the game's state, for scripts that drive the game headless.
     nlohmann::json Summary() const;
@@ -48,9 +52,10 @@ public:
     static const char* GameModeName(Velmora::GlobalDataScript::E_GAME_MODE mode);
 
 private:
-    static void InstallEventLog(const Options& options);
+    void InstallEventLog(const Options& options);
     void AddRaceSummary(nlohmann::json& summary) const;
 
     std::unique_ptr<engine::Runtime> runtime_;
+    services::EventLog* eventLog_ = nullptr;
     bool started_ = false;
 };

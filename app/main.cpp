@@ -19,6 +19,10 @@
 
 namespace {
 
+// At the end of a run, the events still waiting get this long to reach the collector; the rest
+// go with the next run.
+constexpr double kUploadGraceSeconds = 2.0;
+
 struct CommandLine {
     bool headless = false;
     bool bot = false;
@@ -27,6 +31,7 @@ struct CommandLine {
     uint64_t seed = 1;
     std::string saveDirectory;
     std::string stateDirectory;
+    std::string collectorUrl = engine::build::kEventCollectorUrl;
     std::string scene;
     std::string renderPath;
     int stage = 0;  // 0: the stage the saved level names
@@ -74,6 +79,9 @@ CommandLine Parse(int argc, char** argv) {
         } else if (arg == "--state-dir") {
             if (const char* value = next("a folder"))
                 line.stateDirectory = value;
+        } else if (arg == "--collector") {
+            if (const char* value = next("an http:// or https:// address"))
+                line.collectorUrl = value;
         } else if (arg == "--scene") {
             if (const char* value = next("a scene name"))
                 line.scene = value;
@@ -137,7 +145,8 @@ void PrintHelp() {
         "  --seed S          seed of the random source (default 1)\n"
         "  --save-dir DIR    keep the save file in DIR (an empty folder is a fresh install)\n"
         "  --state-dir DIR   keep the event log in DIR (default: the save folder when --save-dir is\n"
-        "                    given, else $XDG_STATE_HOME/%s or ~/.local/state/%s)\n",
+        "                    given, else $XDG_STATE_HOME/%s or ~/.local/state/%s)\n"
+        "  --collector URL   send the logged analytics events to URL (http:// or https://) as JSON\n",
         engine::build::kProductName, engine::build::kApplicationId, engine::build::kApplicationId);
 }
 
@@ -217,6 +226,7 @@ int main(int argc, char** argv) {
     }
     if (line.stage > 0 && line.saveDirectory.empty())
         options.saveDirectory.clear();  // a trial of one stage: the saved game stays as it is
+    options.collectorUrl = line.collectorUrl;
     GameSession session(options);
     if (!session.Started())
         return 1;
@@ -239,6 +249,8 @@ int main(int argc, char** argv) {
         nlohmann::json summary = session.Summary();
         summary.update(extra);
         std::printf("%s\n", summary.dump().c_str());
+        std::fflush(stdout);
+        session.EventLog().FinishUploads(kUploadGraceSeconds);
         return rendered ? 0 : 1;
     }
     engine::DesktopRunner runner(session.Runtime());
@@ -248,5 +260,6 @@ int main(int argc, char** argv) {
     }
     runner.Run(line.frames < 0 ? 0 : line.frames);
     runner.Close();
+    session.EventLog().FinishUploads(kUploadGraceSeconds);
     return 0;
 }

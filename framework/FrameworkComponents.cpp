@@ -1,5 +1,6 @@
 #include "FrameworkComponents.h"
 
+#include "CoinGetAnimScript.h"
 #include "MsgboxScript.h"
 #include "UICoinScript.h"
 #include "UILevelScript.h"
@@ -11,6 +12,7 @@ namespace Velmora {
 
 void RegisterFrameworkComponents() {
     using engine::ComponentRegistry;
+    ComponentRegistry::Register<CoinGetAnimScript>("CoinGetAnimScript");
     ComponentRegistry::Register<MsgboxScript>("MsgboxScript");
     ComponentRegistry::Register<UICoinScript>("UICoinScript");
     ComponentRegistry::Register<UILevelScript>("UILevelScript");

@@ -9,6 +9,7 @@ PACKAGES=(
     nlohmann-json3-dev libglm-dev libbullet-dev librecast-dev
     libglfw3-dev libegl-dev libgles-dev libgl-dev
     libopenal-dev libstb-dev fonts-motoya-l-cedar
+    libcurl4-openssl-dev libdbus-1-dev
     xvfb xauth xdotool
 )
 

@@ -19,6 +19,8 @@
 #include "engine/web/WebTestHook.h"
 #include "engine/web/WebTextEntry.h"
 #include "framework/GlobalDataScript.h"
+#include "services/ServicePump.h"
+#include "services/analytics/LocalStorageEventLogStore.h"
 
 namespace {
 
@@ -63,6 +65,10 @@ WebGame::WebGame(const Settings& settings) {
     options.makePreferenceBackend = [] {
         return std::make_unique<engine::LocalStoragePreferenceBackend>(engine::build::kApplicationId);
     };
+    options.makeEventLogStore = [] {
+        return std::make_unique<services::LocalStorageEventLogStore>(engine::build::kApplicationId);
+    };
+    options.collectorUrl = engine::build::kEventCollectorUrl;
     session_ = std::make_unique<GameSession>(options);
     if (!session_->Started()) {
         engine::Log::Error("WebGame: the first scene did not load");
@@ -75,6 +81,8 @@ WebGame::WebGame(const Settings& settings) {
             // A finger held as the page goes away would never see its release.
             input_->Cancel();
             engine::PreferenceStore::FlushIfInstalled();
+            // The page may not come back: waiting events leave now, with keepalive.
+            services::PollServices();
         } else {
             engine::WebMainLoop::ResetClock();
         }

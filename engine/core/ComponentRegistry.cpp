@@ -1,8 +1,8 @@
 #include "ComponentRegistry.h"
 
 #include <map>
-
 #include <vector>
+
 #include "engine/ui/ButtonWidget.h"
 #include "engine/ui/GaugeWidget.h"
 #include "engine/ui/ImageWidget.h"
@@ -14,6 +14,11 @@ namespace {
 std::map<std::string, ComponentRegistry::Factory>& Factories() {
     static std::map<std::string, ComponentRegistry::Factory> factories;
     return factories;
+}
+
+std::map<std::string, std::function<bool(SceneObject&)>>& Operations() {
+    static std::map<std::string, std::function<bool(SceneObject&)>> operations;
+    return operations;
 }
 
 std::vector<std::string>& LayerNames() {
@@ -36,6 +41,20 @@ std::unique_ptr<Component> ComponentRegistry::Create(const std::string& typeName
 
 bool ComponentRegistry::IsRegistered(const std::string& typeName) {
     return Factories().count(typeName) > 0;
+}
+
+void ComponentRegistry::RegisterOperation(const std::string& qualifiedName,
+                                          std::function<bool(SceneObject&)> call) {
+    Operations()[qualifiedName] = std::move(call);
+}
+
+bool ComponentRegistry::HasOperation(const std::string& qualifiedName) {
+    return Operations().count(qualifiedName) > 0;
+}
+
+bool ComponentRegistry::RunOperation(const std::string& qualifiedName, SceneObject& object) {
+    auto it = Operations().find(qualifiedName);
+    return it != Operations().end() && it->second(object);
 }
 
 void RegisterEngineComponents() {

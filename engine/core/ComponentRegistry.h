@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Component.h"
+#include "SceneObject.h"
 
 namespace engine {
 
@@ -22,6 +23,28 @@ public:
     // Null when no type of that name is registered.
     static std::unique_ptr<Component> Create(const std::string& typeName);
     static bool IsRegistered(const std::string& typeName);
+
+    // Operations without arguments that templates bind to interface events by a qualified name,
+    // "TypeName.Operation" (a button's "OnPointerUp": ["BtnRetryScript.PointerUpUI"]). Running one
+    // on an object runs it on the first enabled component of that type there.
+    template <class T>
+    static void RegisterOperation(const std::string& typeName, const std::string& operation,
+                                  void (T::*method)()) {
+        RegisterOperation(typeName + "." + operation, [method](SceneObject& object) {
+            for (T* component : object.GetAll<T>()) {
+                if (component->IsActiveAndEnabled()) {
+                    (component->*method)();
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+    // The call answers false when the object has no enabled component that runs it.
+    static void RegisterOperation(const std::string& qualifiedName, std::function<bool(SceneObject&)> call);
+    static bool HasOperation(const std::string& qualifiedName);
+    // False when no such operation is registered or the object has nothing to run it on.
+    static bool RunOperation(const std::string& qualifiedName, SceneObject& object);
 };
 
 // Makes the engine's own interface components known to templates ("ImageWidget", …).

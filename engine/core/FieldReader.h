@@ -51,6 +51,9 @@ public:
             values.push_back(static_cast<Enum>(r));
     }
 
+    // What the log lines name: the template and component being read.
+    const std::string& Context() const { return context_; }
+
     // The raw value, for components with fields of their own shape; null when absent.
     const nlohmann::json* Raw(const std::string& name) const;
 

@@ -1,15 +1,21 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace engine {
 
-// A tappable interface element. Handlers are added at run time; the interface system calls them
-// when the primary pointer is released over the element it went down on. Templates name handlers
-// by the component type and operation that owns them (bound by the screen's own set-up).
+// A tappable interface element: the interface system presses it when the primary pointer is
+// released over the element it went down on. A press runs the operations the template binds, then
+// the handlers code added.
+//
+// Template fields: "Interactable" (true); "OnPointerUp", a list of registered operations by
+// qualified name (["BtnRetryScript.PointerUpUI"], see ComponentRegistry::RegisterOperation), run in
+// order on "Target" (an object reference; default: the button's own object).
 class ButtonWidget : public Component {
 public:
     using Handler = std::function<void()>;
@@ -20,10 +26,17 @@ public:
     void ClearHandlers() { handlers_.clear(); }
     // Runs every handler, as a release over the element does; false when the button is off.
     bool Press();
+    // The operations the template binds, by qualified name.
+    const std::vector<std::string>& BoundOperations() const { return operations_; }
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool interactable) { interactable_ = interactable; }
 
 private:
+    void RunBoundOperations();
+
+    std::vector<std::string> operations_;
+    ObjectRef target_;
+    bool targetNamed_ = false;
     std::vector<Handler> handlers_;
     bool interactable_ = true;
 };

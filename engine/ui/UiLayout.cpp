@@ -104,17 +104,53 @@ void UiLayout::Place(SceneObject& object, const UiCanvas& canvas, int parent, co
     PlaceChildren(object, canvas, static_cast<int>(elements_.size() - 1));
 }
 
+namespace {
+
+// The rectangle (screen pixels) a child gets inside its laid-out parent before any scrolling: a
+// grid cell, its own UiRect's place, or the whole parent, fitted to its own grid's height. `cell`
+// counts the active children before it.
+ScreenRect ChildRect(const SceneObject& child, int cell, const ScreenRect& area, const Vec2& scale,
+                     const GridLayout* grid) {
+    const Vec2 childScale = scale * PlanarScale(child);
+    ScreenRect rect = area;
+    if (grid) {
+        rect = grid->CellRect(cell, area, scale);
+    } else if (const UiRect* own = child.Get<UiRect>()) {
+        rect = own->Place(area, scale, PlanarScale(child));
+    }
+    if (const GridLayout* childGrid = child.Get<GridLayout>();
+        childGrid && childGrid->IsActiveAndEnabled() && childGrid->FitHeight()) {
+        int count = 0;
+        for (const auto& grandchild : child.Children())
+            count += grandchild->ActiveSelf() ? 1 : 0;
+        const float height = childGrid->HeightFor(count, rect.width, childScale);
+        rect.y = rect.Top() - height;
+        rect.height = height;
+    }
+    return rect;
+}
+
+ScreenRect Scrolled(ScreenRect rect, const ScrollArea& scroller, const Vec2& scale) {
+    rect.x -= scroller.Offset().x * scale.x;
+    rect.y += scroller.Offset().y * scale.y;
+    return rect;
+}
+
+template <class T>
+T* EnabledOn(const SceneObject& object) {
+    T* component = object.Get<T>();
+    return component && component->IsActiveAndEnabled() ? component : nullptr;
+}
+
+}  // namespace
+
 void UiLayout::PlaceChildren(SceneObject& object, const UiCanvas& canvas, int self) {
     // Copies: the vector grows while children are placed.
     const ScreenRect area = elements_[self].rect;
     const Vec2 scale = elements_[self].scale;
     ScreenRect clip = elements_[self].clip;
-    GridLayout* grid = object.Get<GridLayout>();
-    if (grid && !grid->IsActiveAndEnabled())
-        grid = nullptr;
-    ScrollArea* scroller = object.Get<ScrollArea>();
-    if (scroller && !scroller->IsActiveAndEnabled())
-        scroller = nullptr;
+    const GridLayout* grid = EnabledOn<GridLayout>(object);
+    ScrollArea* scroller = EnabledOn<ScrollArea>(object);
     if (scroller)
         clip = clip.Intersect(area);
     SceneObject* content = scroller ? scroller->Content() : nullptr;
@@ -125,31 +161,65 @@ void UiLayout::PlaceChildren(SceneObject& object, const UiCanvas& canvas, int se
         SceneObject& child = *childPtr;
         if (!child.ActiveSelf())
             continue;
-        const Vec2 childScale = scale * PlanarScale(child);
-        ScreenRect rect = area;
-        if (grid) {
-            rect = grid->CellRect(cell++, area, scale);
-        } else if (const UiRect* own = child.Get<UiRect>()) {
-            rect = own->Place(area, scale, PlanarScale(child));
-        }
-        if (GridLayout* childGrid = child.Get<GridLayout>();
-            childGrid && childGrid->IsActiveAndEnabled() && childGrid->FitHeight()) {
-            int count = 0;
-            for (const auto& grandchild : child.Children())
-                count += grandchild->ActiveSelf() ? 1 : 0;
-            const float height = childGrid->HeightFor(count, rect.width, childScale);
-            rect.y = rect.Top() - height;
-            rect.height = height;
-        }
+        ScreenRect rect = ChildRect(child, cell, area, scale, grid);
+        if (grid)
+            ++cell;
         if (&child == content) {
             const Vec2 range(std::max(0.0f, rect.width - area.width) / std::max(scale.x, 1e-6f),
                              std::max(0.0f, rect.height - area.height) / std::max(scale.y, 1e-6f));
             scroller->SetRange(range);
-            rect.x -= scroller->Offset().x * scale.x;
-            rect.y += scroller->Offset().y * scale.y;
+            rect = Scrolled(rect, *scroller, scale);
         }
-        Place(child, canvas, self, rect, clip, childScale);
+        Place(child, canvas, self, rect, clip, scale * PlanarScale(child));
     }
+}
+
+std::optional<UiLayout::Placement> UiLayout::PlaceAlone(const SceneObject& object, float screenWidth,
+                                                        float screenHeight) {
+    if (!object.ActiveInHierarchy())
+        return std::nullopt;
+    // The chain from the outermost active canvas down to the object.
+    std::vector<const SceneObject*> chain;
+    size_t canvasAt = 0;
+    bool underCanvas = false;
+    for (const SceneObject* o = &object; o; o = o->Parent()) {
+        chain.push_back(o);
+        if (EnabledOn<UiCanvas>(*o)) {
+            canvasAt = chain.size() - 1;
+            underCanvas = true;
+        }
+    }
+    if (!underCanvas)
+        return std::nullopt;
+    const UiCanvas& canvas = *chain[canvasAt]->Get<UiCanvas>();
+    Placement placed;
+    placed.canvasScale = canvas.ScaleFactor(screenWidth, screenHeight);
+    placed.rect = ScreenRect{0.0f, 0.0f, screenWidth, screenHeight};
+    placed.scale = Vec2(placed.canvasScale);
+    placed.parentScale = placed.scale;
+    for (size_t i = canvasAt; i-- > 0;) {
+        const SceneObject& parent = *chain[i + 1];
+        const SceneObject& child = *chain[i];
+        const GridLayout* grid = EnabledOn<GridLayout>(parent);
+        int cell = 0;
+        if (grid) {
+            for (const auto& sibling : parent.Children()) {
+                if (sibling.get() == &child)
+                    break;
+                cell += sibling->ActiveSelf() ? 1 : 0;
+            }
+        }
+        ScreenRect rect = ChildRect(child, cell, placed.rect, placed.scale, grid);
+        if (const ScrollArea* scroller = EnabledOn<ScrollArea>(parent);
+            scroller && scroller->Content() == &child)
+            rect = Scrolled(rect, *scroller, placed.scale);
+        placed.rect = rect;
+        placed.parentTurn = placed.turn;
+        placed.turn = placed.turn.After(OwnTurn(child, rect));
+        placed.parentScale = placed.scale;
+        placed.scale = placed.scale * PlanarScale(child);
+    }
+    return placed;
 }
 
 const UiElement* UiLayout::Find(const SceneObject* object) const {

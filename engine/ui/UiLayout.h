@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +39,21 @@ public:
     const UiElement* Find(const SceneObject* object) const;
     // The element drawn topmost at `point` among those that take the pointer; null when none.
     const UiElement* HitTest(const Vec2& point) const;
+
+    // Where one element stands, found by walking from its canvas down to it instead of laying out
+    // everything: the rectangle and turn Build would give it, its parent's turn, its scale (screen
+    // pixels per reference pixel, object scales included), its parent's scale and the canvas's own
+    // scale factor. Empty when the object is hidden or under no active canvas.
+    struct Placement {
+        ScreenRect rect;
+        UiTurn turn;
+        UiTurn parentTurn;
+        Vec2 scale{1.0f};
+        Vec2 parentScale{1.0f};
+        float canvasScale = 1.0f;
+    };
+    static std::optional<Placement> PlaceAlone(const SceneObject& object, float screenWidth,
+                                               float screenHeight);
 
 private:
     void Place(SceneObject& object, const UiCanvas& canvas, int parent, const ScreenRect& rect,

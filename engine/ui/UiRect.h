@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "ScreenRect.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -31,6 +33,15 @@ public:
     void SetSize(const Vec2& size) { size_ = size; }
     bool BlocksPointer() const { return blocksPointer_; }
     void SetBlocksPointer(bool blocks) { blocksPointer_ = blocks; }
+
+    // The element's pivot point in the space every element of its canvas shares, whatever its
+    // parents: reference pixels from the canvas's bottom-left corner, y up, as the layout places it
+    // on the current screen (engine::Input's size). Empty when it is hidden or under no canvas.
+    std::optional<Vec2> CanvasPosition() const;
+    // Moves the element so that its pivot stands at `point` of that space, by changing Position;
+    // the layout keeps it there while its parent stays put. False (nothing moves) when it is hidden
+    // or under no canvas.
+    bool SetCanvasPosition(const Vec2& point);
 
     // The element's rectangle in screen pixels inside `parent`, with `scale` screen pixels per
     // reference pixel (per axis) and the object's own scale applied about the pivot.

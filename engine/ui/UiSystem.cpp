@@ -10,6 +10,7 @@
 #include "UiCanvas.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {
@@ -17,6 +18,8 @@ namespace {
 // How far (reference pixels) a held pointer moves inside a scroll area before it drags instead of
 // pressing.
 constexpr float kDragThreshold = 24.0f;
+// How much of the earlier drag speed each frame keeps when the speed is measured.
+constexpr float kVelocitySmoothing = 0.4f;
 
 template <class T>
 T* EnabledOn(const SceneObject& object) {
@@ -144,6 +147,11 @@ void UiSystem::EndOfFrame() {
         pressed_ = ControlAt(point);
         const UiElement* hit = OverOverlayButton(point) ? nullptr : layout_.HitTest(point);
         scrolling_ = hit ? ScrollAreaOf(hit->object) : nullptr;
+        dragVelocity_ = Vec2(0.0f);
+        if (SceneObject* areaObject = scrolling_.Get()) {
+            if (ScrollArea* area = EnabledOn<ScrollArea>(*areaObject))
+                area->StopFling();
+        }
         if (editing_.Get() && editing_.Get() != pressed_.Get())
             StopEditing();
     } else if (Input::PointerHeld()) {
@@ -158,12 +166,22 @@ void UiSystem::EndOfFrame() {
             }
             if (dragging_) {
                 const Vec2 delta = point - lastPosition_;
-                area->ScrollBy(Vec2(-delta.x / scale.x, delta.y / scale.y));
+                const Vec2 scroll(-delta.x / scale.x, delta.y / scale.y);
+                area->ScrollBy(scroll);
+                // Smoothed over the last few frames, so one uneven frame does not decide the fling.
+                const float seconds = Time::UnscaledDelta();
+                if (seconds > 0.0f)
+                    dragVelocity_ =
+                        dragVelocity_ * kVelocitySmoothing + (scroll / seconds) * (1.0f - kVelocitySmoothing);
             }
         }
         lastPosition_ = point;
     }
     if (Input::PointerReleased()) {
+        if (SceneObject* areaObject = dragging_ ? scrolling_.Get() : nullptr) {
+            if (ScrollArea* area = EnabledOn<ScrollArea>(*areaObject))
+                area->Fling(dragVelocity_);
+        }
         SceneObject* control = pressed_.Get();
         pressed_ = ObjectRef();
         scrolling_ = ObjectRef();

@@ -20,7 +20,7 @@ class UiCanvas;
 //   - a release over the same control presses the button, flips the toggle or starts editing the
 //     field; a release anywhere else does nothing;
 //   - a drag of more than a few pixels that starts inside a scroll area scrolls it and cancels the
-//     press;
+//     press; released while moving, it flings the area on (a touch on the area stops it);
 //   - typed text goes to the field being edited; a press anywhere else ends its editing.
 // Code-drawn labels and buttons (DebugOverlay) are kept here too, above every canvas.
 class UiSystem : public Subsystem {
@@ -81,6 +81,7 @@ private:
     Vec2 downPosition_{0.0f};
     Vec2 lastPosition_{0.0f};
     bool dragging_ = false;
+    Vec2 dragVelocity_{0.0f};  // the drag's recent speed, reference pixels per second in offset terms
     std::vector<OverlayEntry> overlay_;
     std::vector<OverlayEntry> lastOverlay_;
 };

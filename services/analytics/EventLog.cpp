@@ -89,6 +89,16 @@ void EventLog::Append(const std::string& kind, const std::string& name,
         waiting_.pop_front();
 }
 
+void EventLog::Poll() {
+    if (uploader_)
+        uploader_->Poll(*this);
+}
+
+void EventLog::FinishUploads(double seconds) {
+    if (uploader_)
+        uploader_->Finish(*this, seconds);
+}
+
 void EventLog::MarkAccepted(int64_t sequence) {
     if (sequence <= accepted_)
         return;

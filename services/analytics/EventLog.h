@@ -9,6 +9,7 @@
 
 #include "EventLogStore.h"
 #include "EventSink.h"
+#include "EventUploader.h"
 
 namespace services {
 
@@ -36,6 +37,14 @@ public:
 
     void NamedEvent(const std::string& name, const std::vector<EventParameter>& parameters) override;
     void ProgressionEvent(const std::string& status, const std::string& progression) override;
+    // Moves the uploader on, when there is one.
+    void Poll() override;
+
+    // Sends the waiting events to a collector from now on.
+    void SetUploader(std::unique_ptr<EventUploader> uploader) { uploader_ = std::move(uploader); }
+    EventUploader* Uploader() const { return uploader_.get(); }
+    // At the end of a run: gives the uploader up to `seconds` to send what waits.
+    void FinishUploads(double seconds);
 
     // Events after the accepted mark, oldest first (the uploader's queue).
     const std::deque<LoggedEvent>& Waiting() const { return waiting_; }
@@ -62,6 +71,7 @@ private:
     int64_t nextSequence_ = 1;
     int64_t accepted_ = 0;
     std::deque<LoggedEvent> waiting_;
+    std::unique_ptr<EventUploader> uploader_;
 };
 
 }  // namespace services

@@ -36,12 +36,12 @@ TEST_P(GameSounds, LoadAsMono16BitClips) {
 }
 
 // Effects stay short so they never lag behind the action; the wind loop is long enough not to sound
-// like a loop.
+// like a loop. The coin fly-in's end chime plays on a coin that is removed one second later.
 INSTANTIATE_TEST_SUITE_P(Files, GameSounds,
                          ::testing::Values(GameSound{"ring", 0.3, 1.2}, GameSound{"coin", 0.2, 0.8},
-                                           GameSound{"star", 0.3, 1.5}, GameSound{"item", 0.1, 0.8},
-                                           GameSound{"ball_throw", 0.2, 0.8}, GameSound{"hit", 0.1, 0.6},
-                                           GameSound{"balloon_pop", 0.1, 0.6},
+                                           GameSound{"coin_total", 0.3, 1.0}, GameSound{"star", 0.3, 1.5},
+                                           GameSound{"item", 0.1, 0.8}, GameSound{"ball_throw", 0.2, 0.8},
+                                           GameSound{"hit", 0.1, 0.6}, GameSound{"balloon_pop", 0.1, 0.6},
                                            GameSound{"countdown", 0.1, 0.6},
                                            GameSound{"countdown_go", 0.2, 1.2}, GameSound{"goal", 0.8, 3.0},
                                            GameSound{"button", 0.03, 0.2}, GameSound{"gacha", 0.8, 3.0},

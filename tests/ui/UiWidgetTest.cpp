@@ -241,4 +241,50 @@ TEST_F(ScrollAreaTest, ASmallWobbleIsStillATap) {
     EXPECT_NEAR(area_->Offset().y, 0, 0.01f);
 }
 
+// A quick upward flick of 60 pixels over three frames (120 reference pixels, about 2400 per second).
+TEST_F(ScrollAreaTest, AFlickFliesOnAfterTheReleaseAndComesToRest) {
+    DragBy(ItemCentre(3), 60, 3);
+    const float released = area_->Offset().y;
+    EXPECT_NEAR(released, 120, 0.01f);
+    EXPECT_GT(area_->Velocity().y, 1000.0f) << "the release hands the drag's speed to the area";
+    Play(10);
+    const float flying = area_->Offset().y;
+    EXPECT_GT(flying, released + 100) << "the content flies on";
+    Play(240);
+    EXPECT_EQ(area_->Velocity(), Vec2(0.0f)) << "and comes to rest";
+    const float rest = area_->Offset().y;
+    EXPECT_GT(rest, flying);
+    EXPECT_LE(rest, 600.0f) << "never past the end";
+    Play(30);
+    EXPECT_FLOAT_EQ(area_->Offset().y, rest);
+    EXPECT_TRUE(presses_.empty());
+}
+
+TEST_F(ScrollAreaTest, ADragThatStopsBeforeTheReleaseDoesNotFling) {
+    Down(ItemCentre(3));
+    for (int s = 1; s <= 3; ++s)
+        Drag(ItemCentre(3) + Vec2(0, 20.0f * s));
+    for (int still = 0; still < 10; ++still)
+        Drag(ItemCentre(3) + Vec2(0, 60));
+    Up(ItemCentre(3) + Vec2(0, 60));
+    Play(30);
+    EXPECT_NEAR(area_->Offset().y, 120, 1.0f);
+}
+
+TEST_F(ScrollAreaTest, ATouchStopsAFlingAndNoInertiaMeansNoFling) {
+    DragBy(ItemCentre(3), 60, 3);
+    Play(3);
+    Down(ItemCentre(2));
+    const float caught = area_->Offset().y;
+    Play(20);
+    EXPECT_FLOAT_EQ(area_->Offset().y, caught) << "held by the finger, the content stays";
+    Up(ItemCentre(2));
+
+    area_->SetOffset(Vec2(0.0f));
+    area_->SetInertia(false);
+    DragBy(ItemCentre(3), 60, 3);
+    Play(20);
+    EXPECT_NEAR(area_->Offset().y, 120, 0.01f);
+}
+
 }  // namespace

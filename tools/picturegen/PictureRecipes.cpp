@@ -239,6 +239,101 @@ Canvas PictureRecipes::CheckerTexture() {
     return canvas;
 }
 
+namespace {
+
+// The part of the plane between two directions from (cx, cy), in degrees counter-clockwise from
+// the top (image y grows downward).
+Distance Wedge(float cx, float cy, float fromDegrees, float toDegrees) {
+    return [=](float x, float y) {
+        float angle = std::atan2(-(x - cx), -(y - cy)) * 180.0f / kPi;  // 0 at the top, counter-clockwise
+        if (angle < 0)
+            angle += 360.0f;
+        float from = std::fmod(fromDegrees + 360.0f, 360.0f), to = std::fmod(toDegrees + 360.0f, 360.0f);
+        const bool inside = from < to ? (angle >= from && angle < to) : (angle >= from || angle < to);
+        const float r = std::hypot(x - cx, y - cy);
+        // Distance to the nearer edge ray, as an arc length: good enough for antialiasing.
+        auto gap = [&](float edge) {
+            float d = std::fabs(angle - edge);
+            d = std::min(d, 360.0f - d);
+            return d * kPi / 180.0f * r;
+        };
+        const float edge = std::min(gap(from), gap(to));
+        return inside ? -edge : edge;
+    };
+}
+
+}  // namespace
+
+Canvas PictureRecipes::RouletteWheel() {
+    Canvas canvas(512, 512);
+    const float c = 256, outer = 246, inner = 214;
+    static const char* kFields[6][2] = {{"#ffe27a", "#ffc531"}, {"#ff9fb8", "#ff6f91"},
+                                        {"#9fe0ff", "#4cb5f5"}, {"#b9f59a", "#6fd36a"},
+                                        {"#ffc48a", "#ff9a3d"}, {"#d9b8ff", "#a77bf3"}};
+    Distance disc = shape::Circle(c, c, outer);
+    canvas.Fill(shape::Shift(disc, 0, 6), kShadow, 8.0f);
+    canvas.Fill(disc, paint::Vertical(c - outer, c + outer, Hex("#ffd54a"), Hex("#e08a00")));
+    Distance face = shape::Circle(c, c, inner);
+    for (int i = 0; i < 6; ++i) {
+        Distance wedge = shape::Intersect(face, Wedge(c, c, i * 60.0f - 30.0f, i * 60.0f + 30.0f));
+        canvas.Fill(wedge, paint::Radial(c, c, inner, Hex(kFields[i][0]), Hex(kFields[i][1])));
+    }
+    for (int i = 0; i < 6; ++i) {
+        const float a = (i * 60.0f + 30.0f) * kPi / 180.0f;
+        canvas.Fill(shape::Segment(c, c, c - inner * std::sin(a), c - inner * std::cos(a), 3.5f), kWhite);
+    }
+    canvas.Fill(Ring(c, c, inner, 7.0f), kWhite);
+    for (int i = 0; i < 24; ++i) {
+        const float a = (i * 15.0f) * kPi / 180.0f;
+        const float r = (outer + inner) * 0.5f;
+        canvas.Fill(shape::Circle(c - r * std::sin(a), c - r * std::cos(a), 6.5f),
+                    i % 2 ? kWhite : Hex("#fff6c9"));
+    }
+    return canvas;
+}
+
+Canvas PictureRecipes::RouletteArrow() {
+    Canvas canvas(512, 512);
+    const float c = 256;
+    Distance needle = shape::Polygon({c, 70, c + 30, c - 10, c - 30, c - 10});
+    canvas.Fill(shape::Shift(shape::Grow(needle, 6), 0, 6), kShadow, 6.0f);
+    canvas.Fill(shape::Grow(needle, 6), kWhite);
+    canvas.Fill(needle, paint::Vertical(70, c, Hex("#ff5a5f"), Hex("#c81d25")));
+    Distance hub = shape::Circle(c, c, 46);
+    canvas.Fill(shape::Shift(shape::Grow(hub, 6), 0, 5), kShadow, 6.0f);
+    canvas.Fill(shape::Grow(hub, 7), kWhite);
+    Glossy(canvas, hub, c - 46, c + 46, Hex("#ff7a7f"), Hex("#c81d25"), 0);
+    canvas.Fill(shape::Grow(shape::Star(c, c + 2, 5, 26, 11), 2.0f), Hex("#fff3b0"));
+    return canvas;
+}
+
+Canvas PictureRecipes::FieldGlow() {
+    Canvas canvas(256, 256);
+    canvas.Fill(Ring(128, 128, 100, 34), Hex("#fff27a", 0.45f), 22.0f);
+    canvas.Fill(Ring(128, 128, 100, 12), Hex("#ffffff", 0.95f), 2.0f);
+    return canvas;
+}
+
+Canvas PictureRecipes::PrizeRays() {
+    Canvas canvas(512, 512);
+    const float c = 256;
+    Distance glow = shape::Circle(c, c, 150);
+    for (int i = 0; i < 12; ++i) {
+        Distance ray =
+            shape::Intersect(shape::Circle(c, c, 250), Wedge(c, c, i * 30.0f - 7.0f, i * 30.0f + 7.0f));
+        canvas.Fill(ray, paint::Radial(c, c, 250, Hex("#fff7b0", 0.9f), Hex("#ffd23f", 0.0f)), 3.0f);
+    }
+    canvas.Fill(glow, paint::Radial(c, c, 150, Hex("#ffffff", 0.9f), Hex("#fff27a", 0.0f)), 40.0f);
+    return canvas;
+}
+
+Canvas PictureRecipes::CellFrame() {
+    Canvas canvas(256, 256);
+    Distance box = shape::RoundedBox(128, 128, 112, 112, 34);
+    canvas.Fill(shape::Subtract(shape::Grow(box, 10), shape::Grow(box, -4)), Hex("#fff27a", 0.6f), 10.0f);
+    canvas.Fill(shape::Subtract(shape::Grow(box, 3), shape::Grow(box, -9)), Hex("#ffb000"));
+    canvas.Fill(shape::Subtract(shape::Grow(box, -2), shape::Grow(box, -7)), Hex("#fff3b0"));
+
 Canvas PictureRecipes::AppIcon(int size) {
     // Drawn on a 512 grid: a canopy over its pilot in the loading screen's sky, all within the
     // central circle a launcher's mask keeps.

@@ -26,6 +26,14 @@ public:
     Canvas GrassTexture();
     Canvas WindowTexture();
     Canvas CheckerTexture();
+    // The reward screens: the roulette's wheel of six fields (field i centred 60 i degrees
+    // counter-clockwise from the top), its arrow (drawn about the picture's centre, pointing up),
+    // the highlight of a field, the rays behind a prize and the frame of a collection cell.
+    Canvas RouletteWheel();
+    Canvas RouletteArrow();
+    Canvas FieldGlow();
+    Canvas PrizeRays();
+    Canvas CellFrame();
     // The web page's app icon, `size` pixels square, full bleed (the launcher may round it off).
     Canvas AppIcon(int size);
 

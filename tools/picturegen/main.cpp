@@ -52,6 +52,11 @@ int main(int argc, char** argv) {
     save("Start/start", recipes.Countdown("START!", Hex("#fff27a"), Hex("#ffae00"), 720, 240));
     for (int rank = 1; rank <= 6; ++rank)
         save("Ranking/rank" + std::to_string(rank), recipes.RankBadge(rank));
+    save("Framework/Graphics/roulette_wheel", recipes.RouletteWheel());
+    save("Framework/Graphics/roulette_arrow", recipes.RouletteArrow());
+    save("Framework/Graphics/field_glow", recipes.FieldGlow());
+    save("Framework/Graphics/prize_rays", recipes.PrizeRays());
+    save("Framework/Graphics/cell_frame", recipes.CellFrame());
     save("Icon/BallStock", recipes.BallStock());
     save("Icon/Coin", recipes.CoinIcon());
     save("Models/Textures/grass", recipes.GrassTexture());

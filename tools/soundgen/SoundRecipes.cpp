@@ -50,6 +50,14 @@ void Coin(SampleBuffer& b, Random&) {
     b.Add(Note(E6, 0.075, 0.375, 0.4, Timbre::Hollow, 0.12));
 }
 
+// The coin fly-in's last coin: the coin's two notes, then the chord above them rung together.
+void CoinTotal(SampleBuffer& b, Random&) {
+    b.Add(Note(B5, 0.0, 0.07, 0.35, Timbre::Hollow));
+    b.Add(Note(E6, 0.06, 0.12, 0.35, Timbre::Hollow));
+    for (int note : {E6, G6, B6})
+        b.Add(Note(note, 0.14, 0.6, 0.22, Timbre::Bell, 0.2));
+}
+
 void Star(SampleBuffer& b, Random& r) {
     const int notes[] = {C6, E6, G6, C7, E7};
     for (int i = 0; i < 5; ++i) {
@@ -288,6 +296,7 @@ const std::vector<SoundRecipe>& AllSoundRecipes() {
         {"ring", 0.8, 0.8f, false, Ring, 11},
         {"coin", 0.45, 0.7f, false, Coin, 12},
         {"star", 0.9, 0.7f, false, Star, 13},
+        {"coin_total", 0.8, 0.7f, false, CoinTotal, 26},
         {"item", 0.4, 0.75f, false, Item, 14},
         {"ball_throw", 0.45, 0.7f, false, BallThrow, 15},
         {"hit", 0.3, 0.85f, false, Hit, 16},
