@@ -333,6 +333,8 @@ Canvas PictureRecipes::CellFrame() {
     canvas.Fill(shape::Subtract(shape::Grow(box, 10), shape::Grow(box, -4)), Hex("#fff27a", 0.6f), 10.0f);
     canvas.Fill(shape::Subtract(shape::Grow(box, 3), shape::Grow(box, -9)), Hex("#ffb000"));
     canvas.Fill(shape::Subtract(shape::Grow(box, -2), shape::Grow(box, -7)), Hex("#fff3b0"));
+    return canvas;
+}
 
 Canvas PictureRecipes::AppIcon(int size) {
     // Drawn on a 512 grid: a canopy over its pilot in the loading screen's sky, all within the
