@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GameSession.h"
+#include "HelpText.h"
 #include "RaceBot.h"
 #include "RivalFinishWatch.h"
 #include "engine/core/BuildSettings.h"
@@ -125,29 +126,8 @@ CommandLine Parse(int argc, char** argv) {
 }
 
 void PrintHelp() {
-    std::printf(
-        "%s\n"
-        "  (no options)      play in a window (540 x 960, resizable); the mouse is the finger\n"
-        "  --headless        play with no window or graphics; prints one line of JSON when done\n"
-        "  --headless --bot  fly one race with the scripted pilot and print the result as JSON\n"
-        "                    (with --frames N: N frames of it); the race goes on after the\n"
-        "                    player's crossing until every rival is across (at most 120 s)\n"
-        "  --pilot straight  (with --headless) fly the race with no input at all; --pilot good\n"
-        "                    is the scripted pilot of --bot\n"
-        "  --stage N         start at stage N (1 to 5); without --save-dir the run keeps its\n"
-        "                    progress in memory, so the saved game is left as it is\n"
-        "  --fps N           headless frames per second (default 60)\n"
-        "  --headless --render OUT.png\n"
-        "                    also draw the last frame offscreen (EGL, no display needed) into OUT.png\n"
-        "  --web             build the browser version and serve it (./play --web; see tools/web)\n"
-        "  --frames N        frames to play (headless: 600 at 1/60 s each; window: until closed)\n"
-        "  --scene NAME      start in resources/Scenes/NAME.json (default GameMain; Demo shows the look)\n"
-        "  --seed S          seed of the random source (default 1)\n"
-        "  --save-dir DIR    keep the save file in DIR (an empty folder is a fresh install)\n"
-        "  --state-dir DIR   keep the event log in DIR (default: the save folder when --save-dir is\n"
-        "                    given, else $XDG_STATE_HOME/%s or ~/.local/state/%s)\n"
-        "  --collector URL   send the logged analytics events to URL (http:// or https://) as JSON\n",
-        engine::build::kProductName, engine::build::kApplicationId, engine::build::kApplicationId);
+    // The options are listed in app/help.txt: ./play --help prints the same file without building.
+    std::printf("%s\n%s", engine::build::kProductName, kHelpText);
 }
 
 std::string TimeText(double seconds) {

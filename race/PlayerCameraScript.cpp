@@ -4,6 +4,7 @@
 
 #include "DebugGameScript.h"
 #include "engine/core/Log.h"
+#include "engine/scene/ViewCamera.h"
 
 using engine::Vec3;
 
@@ -83,6 +84,9 @@ void PlayerCameraScript::PlaceAt(const Vec3& offset) {
 void PlayerCameraScript::CameraSet(engine::SceneObject* playerObj) {
     SetUp();
     Player = playerObj;
+    // What stands between the lens and the glider is drawn faded, so a wall never fills the view.
+    if (auto* lens = Object()->Get<engine::ViewCamera>())
+        lens->SetFocus(playerObj);
     if (!playerObj)
         return;
     PlaceAt(CameraFirstPos);

@@ -6,6 +6,7 @@
 #include "PlayerCameraScript.h"
 #include "PlayerScript.h"
 #include "StageControllerScript.h"
+#include "TutorialHintScript.h"
 #include "engine/core/ComponentRegistry.h"
 
 void RegisterRaceComponents() {
@@ -16,4 +17,5 @@ void RegisterRaceComponents() {
     ComponentRegistry::Register<PlayerCameraScript>("PlayerCameraScript");
     ComponentRegistry::Register<PlayerScript>("PlayerScript");
     ComponentRegistry::Register<StageControllerScript>("StageControllerScript");
+    ComponentRegistry::Register<TutorialHintScript>("TutorialHintScript");
 }

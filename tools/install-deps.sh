@@ -7,7 +7,7 @@ PACKAGES=(
     cmake make g++ pkg-config clang-format
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     nlohmann-json3-dev libglm-dev libbullet-dev librecast-dev
-    libglfw3-dev libegl-dev libgles-dev libgl-dev
+    libglfw3-dev libegl-dev libgles-dev libgl-dev libegl-mesa0
     libopenal-dev libstb-dev fonts-motoya-l-cedar
     libcurl4-openssl-dev libdbus-1-dev
     xvfb xauth xdotool

@@ -64,11 +64,15 @@ def top_bar():
 
 
 def progress():
+    meter = rect((0, 0.5), (0, 0.5), (0, 0), (220, 44))
     return {"name": "Progress", "components": [rect((0, 1), (0, 1), (36, -186), (330, 100),
                                                     BlocksPointer=False)],
             "children": [
+                # The meter's track, drawn under the fill: a small progress still reads as a meter.
+                {"name": "ImgProgressTrack",
+                 "components": [dict(meter), image("Framework/Graphics/bar", (0.06, 0.1, 0.22, 0.55))]},
                 {"name": "ImgColorPresentBox",
-                 "components": [rect((0, 0.5), (0, 0.5), (0, 0), (220, 44)),
+                 "components": [dict(meter),
                                 image("Framework/Graphics/bar", (1, 0.55, 0.75, 1), FillAmount=0.05)]},
                 {"name": "TxtProgress",
                  "components": [rect((0, 0.5), (0, 0.5), (236, 0), (110, 80)), text("0", 46, "left"),
@@ -76,27 +80,32 @@ def progress():
                                  "ColorPresentBox": {"ref": "Canvas/Progress/ImgColorPresentBox"}}]}]}
 
 
+def gauge_rect(y, height):
+    return rect(None, (0.5, 0), (0, y), (-200, height), AnchorMin=[0, 0], AnchorMax=[1, 0], BlocksPointer=False)
+
+
 def gauge(name, y, height, color, marker_picture=None):
+    """A distance gauge and, before it, its track. The track is an object of its own: the first
+    picture on a gauge or under it is its marker, which the race controller switches off for the
+    rival slots a stage does not fill."""
     marker = image(marker_picture, color if not marker_picture else (1, 1, 1, 1),
                    Picture=marker_picture or "Framework/Graphics/bar")
-    return {"name": name,
-            "components": [rect(None, (0.5, 0), (0, y), (-200, height), AnchorMin=[0, 0], AnchorMax=[1, 0],
-                                BlocksPointer=False),
-                           image("Framework/Graphics/bar", (0.06, 0.1, 0.22, 0.5)),
-                           {"type": "GaugeWidget", "MaxValue": 100}],
-            "children": [
-                # The first picture under a gauge is its marker; rivals' markers are switched off
-                # for slots the stage does not fill.
-                {"name": "Marker", "components": [rect((0, 0.5), (1, 0.5), (-14, 0), (height + 16, height + 16)),
-                                                  marker]},
-                {"name": "Fill", "components": [rect(None, None, (0, 0), (-8, -8), Stretch=True),
-                                                image("Framework/Graphics/bar", color)]}]}
+    track = {"name": f"{name}Track",
+             "components": [gauge_rect(y, height), image("Framework/Graphics/bar", (0.06, 0.1, 0.22, 0.5))]}
+    meter = {"name": name,
+             "components": [gauge_rect(y, height), {"type": "GaugeWidget", "MaxValue": 100}],
+             "children": [
+                 {"name": "Marker", "components": [rect((0, 0.5), (1, 0.5), (-14, 0), (height + 16, height + 16)),
+                                                   marker]},
+                 {"name": "Fill", "components": [rect(None, None, (0, 0), (-8, -8), Stretch=True),
+                                                 image("Framework/Graphics/bar", color)]}]}
+    return [track, meter]
 
 
 def distance_gauges():
-    gauges = [gauge("DistanceGoal", 96, 40, [1, 0.7, 0.18, 1], "Icon/Player_1")]
+    gauges = gauge("DistanceGoal", 96, 40, [1, 0.7, 0.18, 1], "Icon/Player_1")
     for n in range(1, 6):
-        gauges.append(gauge(f"DistanceGoalNPC{n}", 150 + (n - 1) * 30, 18, RIVAL_COLORS[n - 1]))
+        gauges += gauge(f"DistanceGoalNPC{n}", 150 + (n - 1) * 30, 18, RIVAL_COLORS[n - 1])
     return gauges
 
 
@@ -112,6 +121,11 @@ def canvas():
         {"name": "ImgCountdown",
          "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 180), (560, 560)),
                         image("Start/start3", enabled=False, PreserveAspect=True)]},
+        # A newcomer's "drag to steer" hint, shown by its script until the first drag.
+        {"name": "ImgTutorialHint",
+         "components": [rect((0.5, 0.5), (0.5, 0.5), (0, -420), (300, 300), BlocksPointer=False),
+                        image("Icon/TutorialFinger", enabled=False, PreserveAspect=True),
+                        {"type": "TutorialHintScript"}]},
     ]
     children += distance_gauges()
     children += [{"name": f"BallStockCount_{n}",

@@ -2,6 +2,13 @@
 
 #include <AL/al.h>
 
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#endif
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -15,9 +22,36 @@ float ClampVolume(float volume) {
     return volume > 1.0f ? 1.0f : volume;
 }
 
+// Opens the default device with the sound libraries' own error output muted: on a machine without
+// sound they print a page of errors while looking for a device, and the one info line below says
+// all there is to say.
+ALCdevice* QuietlyOpenDevice(const ALCchar* name) {
+#ifdef __EMSCRIPTEN__
+    return alcOpenDevice(name);
+#else
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (saved < 0 || quiet < 0) {
+        if (saved >= 0)
+            close(saved);
+        if (quiet >= 0)
+            close(quiet);
+        return alcOpenDevice(name);
+    }
+    dup2(quiet, STDERR_FILENO);
+    close(quiet);
+    ALCdevice* device = alcOpenDevice(name);
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    return device;
+#endif
+}
+
 }  // namespace
 
-AudioDevice::AudioDevice() : AudioDevice(OpenFunction(alcOpenDevice)) {}
+AudioDevice::AudioDevice() : AudioDevice(OpenFunction(QuietlyOpenDevice)) {}
 
 AudioDevice::AudioDevice(OpenFunction open) {
     if (g_liveDevice != nullptr) {

@@ -11,6 +11,7 @@
 #include "SunLight.h"
 #include "UiPainter.h"
 #include "ViewCamera.h"
+#include "ViewClearance.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -171,6 +172,9 @@ void PresentationSystem::Gather(FrameDrawList* frame) const {
     frame->shapes.clear();
     for (const ShapeModel* model : models_)
         model->AppendDraws(&frame->shapes);
+    const ViewCamera* lens = frame->cameraObject ? frame->cameraObject->Get<ViewCamera>() : nullptr;
+    if (lens && lens->Focus())
+        ViewClearance::Apply(frame->camera.position, *lens->Focus(), &frame->shapes);
     frame->billboards.clear();
     for (const ParticleEmitter* emitter : emitters_)
         emitter->AppendBillboards(&frame->billboards);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/render/Camera.h"
 
 namespace engine {
@@ -22,6 +23,11 @@ public:
     float Far() const { return far_; }
     void SetClipping(float nearPlane, float farPlane);
 
+    // What the camera follows: models between the camera and it are drawn faded, and models the
+    // camera comes inside of are not drawn (ViewClearance). Null: none.
+    void SetFocus(const SceneObject* focus) { focus_ = ObjectRef(const_cast<SceneObject*>(focus)); }
+    const SceneObject* Focus() const { return focus_.Get(); }
+
     // The lens with the object's current world placement.
     Camera View() const;
     // The default lens at an object's placement.
@@ -32,6 +38,7 @@ private:
     float fieldOfView_ = 60.0f;
     float near_ = 0.1f;
     float far_ = 1000.0f;
+    ObjectRef focus_;
 };
 
 }  // namespace engine

@@ -17,9 +17,9 @@ struct RunResult {
     std::string output;
 };
 
-RunResult RunGame(const std::string& arguments) {
+RunResult RunCommand(const std::string& commandLine) {
     RunResult result;
-    const std::string command = std::string(GAME_EXECUTABLE) + " " + arguments + " 2>/dev/null";
+    const std::string command = commandLine + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return result;
@@ -29,6 +29,10 @@ RunResult RunGame(const std::string& arguments) {
     const int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+RunResult RunGame(const std::string& arguments) {
+    return RunCommand(std::string(GAME_EXECUTABLE) + " " + arguments);
 }
 
 class HeadlessAppTest : public ::testing::Test {
@@ -141,6 +145,26 @@ TEST_F(HeadlessBotTest, BotFliesOneRaceAndTheLineCarriesTheResult) {
         EXPECT_EQ(line["game_mode"], "FAILED");
     }
     EXPECT_EQ(RunGame("--bot").exitCode, 2) << "the bot needs --headless";
+}
+
+TEST(PlayScript, HelpAnswersWithoutBuildingAndMatchesTheExecutable) {
+    // A copy of the script with only the help text beside it: had it tried to build, it would
+    // have found no build script and failed.
+    const fs::path dir = fs::temp_directory_path() / ("paraglider-play-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "app");
+    const fs::path source = fs::path(PLAY_SCRIPT).parent_path();
+    fs::copy_file(source / "play", dir / "play");
+    fs::copy_file(source / "app" / "help.txt", dir / "app" / "help.txt");
+    const RunResult script = RunCommand("/bin/bash " + (dir / "play").string() + " --help");
+    fs::remove_all(dir);
+    EXPECT_EQ(script.exitCode, 0);
+    const RunResult game = RunCommand(std::string(GAME_EXECUTABLE) + " --help");
+    EXPECT_EQ(game.exitCode, 0);
+    // Both list the same options after their first line.
+    auto afterFirstLine = [](const std::string& text) { return text.substr(text.find('\n') + 1); };
+    EXPECT_EQ(afterFirstLine(script.output), afterFirstLine(game.output));
+    EXPECT_NE(script.output.find("--stage N"), std::string::npos);
 }
 
 }  // namespace

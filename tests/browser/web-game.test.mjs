@@ -85,8 +85,12 @@ async function openGame({ storage = {}, query = '' } = {}) {
     }, storage);
     const page = await context.newPage();
     const consoleLines = [];
+    const consoleKinds = [];
     const pageErrors = [];
-    page.on('console', (message) => consoleLines.push(message.text()));
+    page.on('console', (message) => {
+        consoleLines.push(message.text());
+        consoleKinds.push(message.type());
+    });
     page.on('pageerror', (error) => pageErrors.push(String(error)));
     // A page that stops with an error fails at once rather than at the time limit.
     let stopped;
@@ -105,7 +109,7 @@ async function openGame({ storage = {}, query = '' } = {}) {
         failure.catch(() => {});
         running.catch(() => {});
     }
-    return { context, page, consoleLines, pageErrors };
+    return { context, page, consoleLines, consoleKinds, pageErrors };
 }
 
 const hook = (page) => page.evaluate(() => JSON.parse(JSON.stringify(window.paragliderTest)));
@@ -363,6 +367,18 @@ test('a damaged saved value is kept aside under a free key, never overwritten, a
         assert.deepEqual(fresh.values.CoinCount, { int: 0 });
         assert.ok(consoleLines.some((line) => line.includes(`kept as '${storageKey}.damaged-2'`)),
                   `no log line about the damaged value in:\n${consoleLines.join('\n')}`);
+    } finally {
+        await context.close();
+    }
+});
+
+test('the game log\'s info lines reach the console as info, not as errors', async () => {
+    const { context, consoleLines, consoleKinds } = await openGame();
+    try {
+        const kindOf = (line) => consoleKinds[consoleLines.indexOf(line)];
+        const infoLines = consoleLines.filter((line) => line.startsWith('[info] '));
+        assert.ok(infoLines.length > 0, `no info line in:\n${consoleLines.join('\n')}`);
+        for (const line of infoLines) assert.equal(kindOf(line), 'info', line);
     } finally {
         await context.close();
     }

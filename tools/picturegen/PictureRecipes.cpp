@@ -176,6 +176,33 @@ Canvas PictureRecipes::BallStock() {
     return canvas;
 }
 
+Canvas PictureRecipes::TutorialFinger() {
+    // A hand pointing up with its fingertip on a touch ring, under a double arrow: drag sideways.
+    Canvas canvas(256, 256);
+    const Rgba arrow = Hex("#ffffff");
+    Distance shaft = shape::Segment(44, 40, 212, 40, 7);
+    Distance heads =
+        shape::Union(shape::Polygon({20, 40, 56, 14, 56, 66}), shape::Polygon({236, 40, 200, 14, 200, 66}));
+    Distance arrows = shape::Union(shaft, heads);
+    canvas.Fill(shape::Shift(arrows, 0, 4), kShadow, 4.0f);
+    canvas.Fill(shape::Grow(arrows, 3), kInk);
+    canvas.Fill(arrows, arrow);
+    Distance ring = shape::Subtract(shape::Circle(128, 104, 30), shape::Circle(128, 104, 22));
+    canvas.Fill(ring, WithAlpha(kWhite, 0.85f), 2.0f);
+    Distance finger = shape::RoundedBox(128, 140, 17, 42, 16);
+    Distance palm = shape::RoundedBox(134, 204, 44, 40, 22);
+    Distance thumb = shape::Segment(96, 196, 82, 166, 13);
+    Distance hand = shape::Union(shape::Union(finger, palm), thumb);
+    canvas.Fill(shape::Shift(hand, 0, 5), kShadow, 5.0f);
+    canvas.Fill(shape::Grow(hand, 4), kInk);
+    canvas.Fill(hand, paint::Vertical(96, 246, Hex("#ffe0c2"), Hex("#f4b98a")));
+    // The other fingers folded into the palm, so the hand reads as pointing.
+    for (float y : {180.0f, 200.0f, 220.0f})
+        canvas.Fill(shape::Segment(152, y, 170, y, 2.5f), kInk);
+    canvas.Fill(shape::RoundedBox(128, 112, 9, 9, 8), WithAlpha(kWhite, 0.7f), 2.0f);
+    return canvas;
+}
+
 Canvas PictureRecipes::Panel() {
     Canvas canvas(256, 256);
     Distance box = shape::RoundedBox(128, 126, 118, 116, 36);

@@ -20,6 +20,7 @@ public:
     Canvas RankBadge(int rank);
     Canvas BallStock();
     Canvas CoinIcon();
+    Canvas TutorialFinger();
     Canvas Panel();
     Canvas Button();
     Canvas Bar();

@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     save("Framework/Graphics/cell_frame", recipes.CellFrame());
     save("Icon/BallStock", recipes.BallStock());
     save("Icon/Coin", recipes.CoinIcon());
+    save("Icon/TutorialFinger", recipes.TutorialFinger());
     save("Models/Textures/grass", recipes.GrassTexture());
     save("Models/Textures/window", recipes.WindowTexture());
     save("Models/Textures/checker", recipes.CheckerTexture());
