@@ -14,12 +14,14 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneComponents.h"
 #include "engine/ui/InputFieldWidget.h"
+#include "engine/ui/ScrollArea.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/GlobalDataScript.h"
 #include "framework/LanguageScript.h"
 #include "race/GameMainScript.h"
 #include "race/RaceComponents.h"
 #include "race/StageControllerScript.h"
+#include "rewards/RewardComponents.h"
 #include "services/ServiceComponents.h"
 #include "services/ServicePump.h"
 #include "services/analytics/EventLog.h"
@@ -35,6 +37,7 @@ void GameSession::RegisterAllComponents() {
     RegisterRaceComponents();
     RegisterCourseComponents();
     services::RegisterServiceComponents();
+    Velmora::RegisterRewardComponents();
 }
 
 GameSession::GameSession(const Options& options) {
@@ -59,6 +62,8 @@ GameSession::GameSession(const Options& options) {
     RegisterAllComponents();
     runtime_ = std::make_unique<engine::Runtime>();
     runtime_->GetService<services::ServicePump>();
+    if (options.firstScene != "GameMain")
+        GameMainScript::ConfigureFramework();
     started_ = runtime_->LoadSceneNow(options.firstScene);
 }
 
@@ -121,6 +126,13 @@ nlohmann::json GameSession::Summary() const {
             fields[object.Name()] = field->Text();
     });
     summary["input_fields"] = fields;
+    // How far each shown scroll area is scrolled (reference pixels) and can scroll, by object name.
+    nlohmann::json scrolls = nlohmann::json::object();
+    runtime_->VisitActive([&scrolls](engine::SceneObject& object) {
+        if (auto* area = object.Get<engine::ScrollArea>())
+            scrolls[object.Name()] = {{"offset", area->Offset().y}, {"range", area->Range().y}};
+    });
+    summary["scroll_areas"] = scrolls;
     AddRaceSummary(summary);
     return summary;
 }

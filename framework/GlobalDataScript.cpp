@@ -260,6 +260,10 @@ void GlobalDataScript::SetSelectItemKeyName(const std::string& value) {
     Store().SetString(SAVE_SELECT_OBJ, value);
 }
 
+void GlobalDataScript::SetSelectItemKeyNameUnsaved(const std::string& value) {
+    Data()._selectItemKeyName = value;
+}
+
 int GlobalDataScript::TutorialFlg() {
     return Data()._tutorialFlg;
 }

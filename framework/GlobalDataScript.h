@@ -97,6 +97,9 @@ public:
     // Saved ("SelectObj"): the key of the selected skin.
     static const std::string& SelectItemKeyName();
     static void SetSelectItemKeyName(const std::string& value);
+    // Changes the selected skin for this run only; the saved selection stays as it was (a screen
+    // that shows candidates before one is won keeps an owned skin saved meanwhile).
+    static void SetSelectItemKeyNameUnsaved(const std::string& value);
     // Saved ("TutorialFlg").
     static int TutorialFlg();
     static void SetTutorialFlg(int value);

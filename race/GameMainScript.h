@@ -24,8 +24,12 @@ public:
 
     static constexpr int SKIN_COUNT = 36;
 
+    // Writes this game's configuration into the framework (stages, progress step, the 36 skins,
+    // gacha prices, roulette payouts). The bootstrap does it each time the game scene starts; a
+    // session that starts on another scene (a reward screen on its own) does it first.
+    static void ConfigureFramework();
+
 private:
-    void ConfigureFramework();
     engine::SceneObject* PlacePlayerGlider(engine::SceneObject& stage);
     // Another stored stage in place of one that exists but could not be built; null if none.
     engine::SceneObject* LoadFallbackStage(const std::string& failedPath);

@@ -384,6 +384,56 @@ test('the game log\'s info lines reach the console as info, not as errors', asyn
     }
 });
 
+test('on the skin collection a finger flings the grid to its end and a tap selects an owned skin there', async () => {
+    // Skin 30 is owned; it sits in the eighth of the grid's nine rows, out of sight at first.
+    const saved = JSON.stringify({ format: 1, values: { ItemObj30: { int: 1 } } });
+    const { context, page, pageErrors } = await openGame({ query: '?scene=ItemCollection', storage: { [storageKey]: saved } });
+    try {
+        const grid = async () => (await page.evaluate(() => window.paragliderTest.summary())).scroll_areas.ScrollView;
+        assert.equal((await grid()).offset, 0);
+        const cdp = await context.newCDPSession(page);
+        const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+        const finger = (x, y) => ({ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 });
+        // Quick upward swipes over the grid, released while moving: the grid flies on after each.
+        const swipe = async () => {
+            await touch('touchStart', [finger(180, 600)]);
+            await playFrames(page, 1);
+            for (let step = 1; step <= 6; ++step) {
+                await touch('touchMove', [finger(180, 600 - step * 55)]);
+                await playFrames(page, 1);
+            }
+            await touch('touchEnd', []);
+            await playFrames(page, 1);
+            return (await grid()).offset;
+        };
+        const released = await swipe();
+        assert.ok(released > 300, `the drag scrolled the grid by ${released} reference pixels`);
+        await page.waitForFunction((from) => window.paragliderTest.summary().scroll_areas.ScrollView.offset > from,
+                                   released, { timeout: frameLimitMs });
+        for (let more = 0; more < 4 && (await grid()).offset < (await grid()).range; ++more) {
+            await swipe();
+            await playFrames(page, 30);
+        }
+        await page.waitForFunction(() => {
+            const area = window.paragliderTest.summary().scroll_areas.ScrollView;
+            return area.offset === area.range;
+        }, null, { timeout: frameLimitMs });
+        assert.equal(await page.evaluate(() => window.paragliderTest.summary().skin), 'ItemObj1');
+        // At the end of the grid skin 30 (second column, eighth row) is centred 410 reference pixels
+        // from the left and 425 from the bottom; the screen shows 3 reference pixels per CSS pixel.
+        await touch('touchStart', [finger(410 / 3, phone.height - 425 / 3)]);
+        await playFrames(page, 2);
+        await touch('touchEnd', []);
+        await playFrames(page, 3);
+        assert.equal(await page.evaluate(() => window.paragliderTest.summary().skin), 'ItemObj30');
+        const stored = JSON.parse(await page.evaluate((key) => localStorage.getItem(key), storageKey));
+        assert.deepEqual(stored.values.SelectObj, { string: 'ItemObj30' }, 'the selection is saved for the next race');
+        assert.deepEqual(pageErrors, []);
+    } finally {
+        await context.close();
+    }
+});
+
 // A phone page whose background pack (paraglider-later.data) is held back until `release` is called.
 async function openWithBackgroundPackHeld(storage = {}) {
     const context = await browser.newContext({

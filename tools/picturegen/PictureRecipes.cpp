@@ -348,7 +348,7 @@ Canvas PictureRecipes::PrizeRays() {
     for (int i = 0; i < 12; ++i) {
         Distance ray =
             shape::Intersect(shape::Circle(c, c, 250), Wedge(c, c, i * 30.0f - 7.0f, i * 30.0f + 7.0f));
-        canvas.Fill(ray, paint::Radial(c, c, 250, Hex("#fff7b0", 0.9f), Hex("#ffd23f", 0.0f)), 3.0f);
+        canvas.Fill(ray, paint::Radial(c, c, 250, Hex("#ffffff", 0.95f), Hex("#fff3a0", 0.25f)), 3.0f);
     }
     canvas.Fill(glow, paint::Radial(c, c, 150, Hex("#ffffff", 0.9f), Hex("#fff27a", 0.0f)), 40.0f);
     return canvas;

@@ -1,0 +1,288 @@
+#!/usr/bin/env python3
+"""Writes the reward screens' scenes and templates:
+
+  resources/Scenes/StarRoulette.json        the star roulette: the wheel of six fields, the arrow,
+                                            the prize with its rays, stop / one-more / exits
+  resources/Scenes/ItemCollection.json      the skin collection: the preview, the gacha, the grid
+  resources/Framework/Prefab/ItemFrame.json one cell of the collection's grid
+
+Both screens stand in front of the game's sky with the coin counter on top, laid out for a phone
+in portrait (reference 1080 x 1920). Run again after changing them."""
+import json
+import math
+import pathlib
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent / "resources"
+SHADOW = [0, 0, 0, 0.5]
+INK = [0.14, 0.23, 0.42, 1]
+
+
+def rect(anchor=None, pivot=None, position=(0, 0), size=(100, 100), **extra):
+    r = {"type": "UiRect", "Position": list(position), "Size": list(size)}
+    if anchor is not None:
+        r["Anchor"] = list(anchor)
+    if pivot is not None:
+        r["Pivot"] = list(pivot)
+    r.update(extra)
+    return r
+
+
+def stretch(**extra):
+    return rect(None, None, (0, 0), (0, 0), Stretch=True, **extra)
+
+
+def text(value, size, align="center", color=(1, 1, 1, 1), shadow=True):
+    t = {"type": "TextWidget", "Text": value, "FontSize": size, "Alignment": align, "Color": list(color)}
+    if shadow:
+        t["ShadowColor"] = SHADOW
+    return t
+
+
+def image(picture=None, color=(1, 1, 1, 1), **extra):
+    i = {"type": "ImageWidget", "Color": list(color)}
+    if picture:
+        i["Picture"] = picture
+    i.update(extra)
+    return i
+
+
+def button(name, label, color, position, size=(560, 190), operations=(), anchor=(0.5, 0), font=76,
+           active=True, extra_children=(), target=None):
+    press = {"type": "ButtonWidget", "OnPointerUp": list(operations)}
+    if target:
+        press["Target"] = {"ref": target}
+    node = {"name": name, "active": active,
+            "components": [rect(anchor, (0.5, 0.5), position, size),
+                           image("Framework/Graphics/button", color), press],
+            "children": [{"name": "Label", "components": [rect(None, None, (0, 6), (0, 0), Stretch=True),
+                                                          text(label, font)]}] + list(extra_children)}
+    return node
+
+
+def sky_backdrop():
+    return [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -10], "rotation": [-32, 0, 0],
+         "components": [{"type": "ViewCamera", "FieldOfView": 60, "Near": 0.3, "Far": 500}]},
+        {"name": "Environment",
+         "components": [{"type": "SceneEnvironment", "Ambient": [0.5, 0.55, 0.62, 1], "Shadows": False},
+                        {"type": "SkyDome", "ZenithColor": [0.2, 0.45, 0.88, 1],
+                         "HorizonColor": [0.78, 0.9, 1, 1], "CloudCover": 0.55, "Rotation": 40}]},
+    ]
+
+
+def coin_bar():
+    """The coin counter, the coin fly-in's goal."""
+    return {"name": "TopBar",
+            "components": [rect(None, (0.5, 1), (0, 0), (0, 170), AnchorMin=[0, 1], AnchorMax=[1, 1],
+                                BlocksPointer=False),
+                           image("Framework/Graphics/bar", (0.05, 0.12, 0.3, 0.45))],
+            "children": [
+                {"name": "Coins", "components": [rect((1, 0.5), (1, 0.5), (-36, 10), (330, 96))],
+                 "children": [
+                     {"name": "CoinIcon", "components": [rect((0, 0.5), (0, 0.5), (0, 0), (84, 84)),
+                                                         image("Icon/Coin", PreserveAspect=True)]},
+                     {"name": "TxtCoin", "components": [rect((1, 0.5), (1, 0.5), (0, 0), (230, 96)),
+                                                        text("0", 64, "right"), {"type": "UICoinScript"}]}]}]}
+
+
+def title(caption, y=-250):
+    return {"name": "Title", "components": [rect((0.5, 1), (0.5, 0.5), (0, y), (900, 130)),
+                                            text(caption, 96, color=(1, 0.95, 0.55, 1))]}
+
+
+# The star roulette ---------------------------------------------------------------------------
+
+FIELD_RADIUS = 285
+WHEEL = "Canvas/Roulette/Wheel"
+
+
+def field(i):
+    angle = math.radians(60 * i)
+    x, y = -FIELD_RADIUS * math.sin(angle), FIELD_RADIUS * math.cos(angle)
+    path = f"{WHEEL}/Field{i}"
+    return {"name": f"Field{i}",
+            "components": [rect((0.5, 0.5), (0.5, 0.5), (round(x, 1), round(y, 1)), (250, 250)),
+                           {"type": "RouletteItemScript", "ImgFrame": {"ref": f"{path}/ImgFrame"},
+                            "ImgItem": {"ref": f"{path}/ImgItem"}, "TxtNum": {"ref": f"{path}/TxtNum"}},
+                           {"type": "SoundEmitter", "Clip": "Sound/button", "Volume": 0.7}],
+            "children": [
+                {"name": "ImgFrame", "components": [rect((0.5, 0.5), None, (0, 10), (270, 270)),
+                                                    image("Framework/Graphics/field_glow")]},
+                {"name": "ImgItem", "components": [rect((0.5, 0.5), None, (0, 30), (150, 150)),
+                                                   image("Framework/Graphics/roulette_coin", PreserveAspect=True)]},
+                {"name": "TxtNum", "components": [rect((0.5, 0.5), None, (0, -78), (240, 70)),
+                                                  text("x0", 54, color=(1, 1, 1, 1))]}]}
+
+
+def roulette_scene():
+    back_ops = ["BtnGameBackScript.PointerUpUI"]
+    prize = {"name": "ImgSelectItem", "active": False,
+             "components": [rect((0.5, 0.5), None, (0, 80), (380, 380)),
+                            image("Framework/Graphics/roulette_coin", PreserveAspect=True),
+                            {"type": "SoundEmitter", "Clip": "Sound/win"}],
+             "children": [{"name": "TxtSelectNum",
+                           "components": [rect((0.5, 0), (0.5, 1), (0, 0), (400, 120)),
+                                          text("x0", 100, color=(1, 0.95, 0.55, 1))]}]}
+    effect = {"name": "Effect", "active": False,
+              "components": [rect((0.5, 0.5), None, (0, 80), (1000, 1000), BlocksPointer=False),
+                             image("Framework/Graphics/prize_rays"),
+                             {"type": "MotionAnimator", "States": {"Turn": [{"motion": "spin", "axis": [0, 0, 1],
+                                                                             "speed": 35}]},
+                              "On": ["Turn"]}]}
+    roulette = {
+        "name": "Roulette",
+        "components": [stretch(BlocksPointer=False),
+                       {"type": "RouletteControlScript",
+                        "ImgArrow": {"ref": f"{WHEEL}/ImgArrow"},
+                        "RItems": [{"ref": f"{WHEEL}/Field{i}"} for i in range(6)],
+                        "Effect": {"ref": "Canvas/Roulette/Effect"},
+                        "ImgSelectItem": {"ref": "Canvas/Roulette/ImgSelectItem"},
+                        "ImgStopBtn": {"ref": "Canvas/Roulette/ImgStopBtn"},
+                        "ImgOnemoreBtn": {"ref": "Canvas/Roulette/ImgOnemoreBtn"},
+                        "TxtSelectNum": {"ref": "Canvas/Roulette/ImgSelectItem/TxtSelectNum"},
+                        "TxtNoThanks": {"ref": "Canvas/Roulette/TxtNoThanks"},
+                        "ImgBackBtn": {"ref": "Canvas/Roulette/ImgBackBtn"},
+                        "TxtRouletteStart": {"ref": "Canvas/Roulette/TxtRouletteStart"}},
+                       {"type": "CoinGetAnimScript", "ImgCoinPrefab": "Framework/Prefab/ImgCoin",
+                        "GoalObj": {"ref": "Canvas/TopBar/Coins/CoinIcon"}, "audioEnd": "Sound/coin_total",
+                        "CoinScript": {"ref": "Canvas/TopBar/Coins/TxtCoin"}}],
+        "children": [
+            {"name": "Wheel", "components": [rect((0.5, 0.5), None, (0, 80), (940, 940)),
+                                             image("Framework/Graphics/roulette_wheel")],
+             "children": [field(i) for i in range(6)] + [
+                 {"name": "ImgArrow", "components": [rect((0.5, 0.5), None, (0, 0), (940, 940), BlocksPointer=False),
+                                                     image("Framework/Graphics/roulette_arrow")]}]},
+            effect,
+            prize,
+            {"name": "TxtRouletteStart", "active": False,
+             "components": [rect((0.5, 0.5), None, (0, 80), (900, 220)),
+                            text("START!", 150, color=(1, 0.9, 0.3, 1))]},
+            button("ImgStopBtn", "STOP", (1, 0.36, 0.36, 1), (0, 330), operations=["RouletteControlScript.PointerUpStop"],
+                   active=False, font=90, target="Canvas/Roulette"),
+            button("ImgOnemoreBtn", "ONE MORE", (0.35, 0.82, 0.4, 1), (0, 380),
+                   operations=["RouletteControlScript.PointerUpOnemore"], active=False, target="Canvas/Roulette",
+                   extra_children=[{"name": "Advert", "components": [rect((1, 1), (0.5, 0.5), (-30, -20), (120, 70)),
+                                                                     image("Framework/Graphics/bar", (1, 0.8, 0.2, 1)),
+                                                                     text("AD", 44, color=INK, shadow=False)]}]),
+            {"name": "TxtNoThanks", "active": False,
+             "components": [rect((0.5, 0), None, (0, 200), (520, 110)), text("No thanks", 62),
+                            {"type": "ButtonWidget", "OnPointerUp": back_ops},
+                            {"type": "SoundEmitter", "Clip": "Sound/button"}]},
+            button("ImgBackBtn", "BACK", (0.36, 0.62, 1, 1), (150, -250), size=(240, 120), anchor=(0, 1),
+                   operations=back_ops, active=False, font=56,
+                   extra_children=[]),
+        ]}
+    # The back button makes its press sound on its own object.
+    roulette["children"][-1]["components"].append({"type": "SoundEmitter", "Clip": "Sound/button"})
+    canvas = {"name": "Canvas", "components": [{"type": "UiCanvas"}],
+              "children": [coin_bar(), title("STAR ROULETTE"), roulette]}
+    return {"objects": sky_backdrop() + [canvas]}
+
+
+# The skin collection --------------------------------------------------------------------------
+
+def item_frame():
+    return {"name": "ImgItemFrame",
+            "components": [rect(None, None, (0, 0), (230, 230)),
+                           image("Framework/Graphics/panel", (1, 1, 1, 0.92)),
+                           {"type": "ButtonWidget", "OnPointerUp": ["ItemControlScript.PointerUpSelectItem"]},
+                           {"type": "SoundEmitter", "Clip": "Sound/button"},
+                           {"type": "ItemControlScript", "ImgSelect": {"ref": "ImgSelect"}, "ImgItem": {"ref": "ImgItem"}}],
+            "children": [
+                {"name": "ImgItem", "components": [rect(None, None, (0, 0), (-36, -36), Stretch=True),
+                                                   image(None, PreserveAspect=True)]},
+                {"name": "ImgSelect", "active": False,
+                 "components": [rect(None, None, (0, 0), (24, 24), Stretch=True, BlocksPointer=False),
+                                image("Framework/Graphics/cell_frame")]}]}
+
+
+def collection_scene():
+    gacha_path = "Canvas/GachaParent"
+    preview = {"name": "Preview", "components": [rect((0, 1), (0.5, 0.5), (290, -640), (480, 560)),
+                                                 image("Framework/Graphics/panel", (1, 1, 1, 0.85))],
+               "children": [
+                   {"name": "Caption", "components": [rect((0.5, 1), (0.5, 1), (0, -18), (440, 80)),
+                                                      text("SELECTED", 50, color=INK, shadow=False)]},
+                   {"name": "ImgSelectItem", "components": [rect((0.5, 0.5), None, (0, -30), (400, 400)),
+                                                            image("Icon/Player_1", PreserveAspect=True)]}]}
+    price = {"name": "Price", "components": [rect((0.5, 0), (0.5, 0.5), (0, 46), (300, 70))],
+             "children": [
+                 {"name": "CoinIcon", "components": [rect((0, 0.5), (0, 0.5), (20, 0), (60, 60)),
+                                                     image("Icon/Coin", PreserveAspect=True)]},
+                 {"name": "TxtGachaPrice", "components": [rect((1, 0.5), (1, 0.5), (-20, 0), (200, 70)),
+                                                          text("100", 56, "right")]}]}
+    gacha = {
+        "name": "GachaParent",
+        "components": [stretch(BlocksPointer=False),
+                       {"type": "ItemGachaScript", "GachaParent": {"ref": gacha_path},
+                        "EffectRay": {"ref": f"{gacha_path}/Card/EffectRay"},
+                        "PnlFilter": {"ref": f"{gacha_path}/PnlFilter"},
+                        "TxtGachaPrice": {"ref": f"{gacha_path}/Card/ImgGacha/Price/TxtGachaPrice"},
+                        "ImgGachaItemSelect": {"ref": f"{gacha_path}/Card/ImgGachaItemSelect"},
+                        "AcpGachaSelect": "Sound/button", "AcpGachaGet": "Sound/gacha"},
+                       {"type": "SoundEmitter"}],
+        "children": [
+            {"name": "PnlFilter", "active": False,
+             "components": [stretch(), image(None, (0.02, 0.05, 0.15, 0.55))]},
+            {"name": "Card", "components": [rect((1, 1), (0.5, 0.5), (-290, -640), (480, 560)),
+                                            image("Framework/Graphics/panel", (1, 1, 1, 0.85))],
+             "children": [
+                 {"name": "Caption", "components": [rect((0.5, 1), (0.5, 1), (0, -18), (440, 80)),
+                                                    text("GACHA", 50, color=INK, shadow=False)]},
+                 {"name": "EffectRay", "active": False,
+                  "components": [rect((0.5, 0.5), None, (0, 40), (520, 520), BlocksPointer=False),
+                                 image("Framework/Graphics/prize_rays"),
+                                 {"type": "MotionAnimator",
+                                  "States": {"Turn": [{"motion": "spin", "axis": [0, 0, 1], "speed": 45}]},
+                                  "On": ["Turn"]}]},
+                 {"name": "ImgGachaItemSelect", "components": [rect((0.5, 0.5), None, (0, 40), (260, 260)),
+                                                               image("Icon/Player_2", (0.3, 0.3, 0.3, 1),
+                                                                     PreserveAspect=True)]},
+                 button("ImgGacha", "DRAW", (1, 0.62, 0.2, 1), (0, 130), size=(420, 190), font=66,
+                        operations=["ItemGachaScript.PointerUpGacha"], anchor=(0.5, 0),
+                        extra_children=[price], target=gacha_path),
+                 button("ImgGachaRe", "FREE DRAW", (0.35, 0.82, 0.4, 1), (0, 130), size=(420, 160), font=58,
+                        operations=["ItemGachaScript.PointerUpGachaRe"], anchor=(0.5, 0), active=False,
+                        target=gacha_path)]}]}
+    # The draw button's label sits above its price.
+    gacha["children"][1]["children"][3]["children"][0]["components"][0]["Position"] = [0, 40]
+    grid = {"name": "ScrollView",
+            "components": [rect(None, (0.5, 0), (0, 40), (-60, 980), AnchorMin=[0, 0], AnchorMax=[1, 0]),
+                           image("Framework/Graphics/panel", (0.1, 0.2, 0.45, 0.35)),
+                           {"type": "ScrollArea", "Vertical": True}],
+            "children": [{"name": "Content",
+                          "components": [rect(None, (0.5, 1), (0, 0), (0, 100), AnchorMin=[0, 1], AnchorMax=[1, 1]),
+                                         {"type": "GridLayout", "CellSize": [230, 230], "Spacing": [20, 20],
+                                          "Columns": 4, "Padding": [15, 15, 20, 20], "FitHeight": True}]}]}
+    canvas = {"name": "Canvas", "components": [{"type": "UiCanvas"},
+                                               {"type": "ItemCollectionControlScript",
+                                                "ImgGachaRe": {"ref": f"{gacha_path}/Card/ImgGachaRe"},
+                                                "ImgGacha": {"ref": f"{gacha_path}/Card/ImgGacha"},
+                                                "ImgDebug": {"ref": "Canvas/ImgDebug"},
+                                                "PnlDebugBG": {"ref": "Canvas/PnlDebugBG"}},
+                                               {"type": "ItemCollectionScrollViewScript",
+                                                "RContent": {"ref": "Canvas/ScrollView/Content"},
+                                                "ImgItemFramePrefab": "Framework/Prefab/ItemFrame",
+                                                "ImgSelectItem": {"ref": "Canvas/Preview/ImgSelectItem"}}],
+              "children": [
+                  coin_bar(), title("SKINS", -250), preview, grid,
+                  button("ImgBackBtn", "BACK", (0.36, 0.62, 1, 1), (150, -250), size=(240, 120), anchor=(0, 1),
+                         operations=["BtnGameBackScript.PointerUpUI"], font=56),
+                  {"name": "ImgDebug", "active": False,
+                   "components": [rect((0, 0), (0, 0), (0, 0), (120, 120)), image(None, (1, 1, 1, 0.01))]},
+                  {"name": "PnlDebugBG", "active": False,
+                   "components": [stretch(), image(None, (0, 0, 0, 0.6))]},
+                  gacha]}
+    canvas["children"][4]["components"].append({"type": "SoundEmitter", "Clip": "Sound/button"})
+    return {"objects": sky_backdrop() + [canvas]}
+
+
+def write(path, data):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(json.dumps(data, indent=1, ensure_ascii=False) + "\n")
+    print(f"wrote {path}")
+
+
+write(ROOT / "Scenes" / "StarRoulette.json", roulette_scene())
+write(ROOT / "Scenes" / "ItemCollection.json", collection_scene())
+write(ROOT / "Framework" / "Prefab" / "ItemFrame.json", item_frame())
