@@ -11,12 +11,42 @@
 
 #include "app/web/WebGame.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/web/WebMainLoop.h"
 
 namespace {
 
 // Lives for as long as the page: the browser keeps calling the main loop after main() is left.
 std::unique_ptr<WebGame> game;
+
+// The page's background pack (index.html) is in the file system.
+bool BackgroundPackArrived() {
+    return EM_ASM_INT({ return Module.laterData == 'ready' ? 1 : 0; }) != 0;
+}
+
+bool FirstSceneHere(const std::string& scene) {
+    return engine::Resources::TemplateExists("Scenes/" + scene);
+}
+
+// Makes the game and takes the loading screen away; false (with the page told) when it cannot run.
+bool StartGame(const WebGame::Settings& settings) {
+    game = std::make_unique<WebGame>(settings);
+    if (!game->Started()) {
+        engine::Log::Error("Paraglider Race could not start in this browser");
+        // clang-format off
+        EM_ASM({
+            if (typeof Module.setStatus == 'function') Module.setStatus('This browser cannot run the game.');
+        });
+        // clang-format on
+        return false;
+    }
+    // clang-format off
+    EM_ASM({
+        if (typeof Module.gameStarted == 'function') Module.gameStarted();
+    });
+    // clang-format on
+    return true;
+}
 
 }  // namespace
 
@@ -30,21 +60,22 @@ int main() {
     if (!scene.empty() && std::all_of(scene.begin(), scene.end(),
                                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
         settings.firstScene = scene;
-    game = std::make_unique<WebGame>(settings);
-    if (!game->Started()) {
-        engine::Log::Error("Paraglider Race could not start in this browser");
-        // clang-format off
-        EM_ASM({
-            if (typeof Module.setStatus == 'function') Module.setStatus('This browser cannot run the game.');
+    engine::Resources::SetRoot(settings.resourceRoot);
+    if (FirstSceneHere(settings.firstScene)) {
+        if (!StartGame(settings))
+            return 1;
+        engine::WebMainLoop::Run([](float seconds) { game->Frame(seconds); });
+    } else {
+        // A first scene that comes with the page's background pack (a reward screen) waits for it,
+        // on the loading screen.
+        engine::WebMainLoop::Run([settings](float seconds) {
+            if (game) {
+                game->Frame(seconds);
+            } else if (FirstSceneHere(settings.firstScene) || BackgroundPackArrived()) {
+                if (!StartGame(settings))
+                    emscripten_cancel_main_loop();
+            }
         });
-        // clang-format on
-        return 1;
     }
-    // clang-format off
-    EM_ASM({
-        if (typeof Module.gameStarted == 'function') Module.gameStarted();
-    });
-    // clang-format on
-    engine::WebMainLoop::Run([](float seconds) { game->Frame(seconds); });
     return 0;
 }
