@@ -64,16 +64,39 @@ void RaceBot::BeforeFrame() {
     Steer(*player, runtime_.FindWithTag("Goal"));
 }
 
+const SceneObject* RaceBot::RingAhead(const Vec3& position) const {
+    // The nearest boost ring ahead that a turn within the heading limit reaches.
+    const SceneObject* best = nullptr;
+    float bestDistance = RING_REACH;
+    runtime_.VisitActive([&](SceneObject& object) {
+        if (!object.CompareTag("PointRing"))
+            return;
+        const Vec3 delta = object.Position() - position;
+        if (delta.z < RING_MIN_AHEAD || delta.z > RING_REACH)
+            return;
+        if (std::fabs(glm::degrees(std::atan2(delta.x, delta.z))) > HEADING_LIMIT)
+            return;
+        if (delta.z < bestDistance) {
+            bestDistance = delta.z;
+            best = &object;
+        }
+    });
+    return best;
+}
+
 void RaceBot::Steer(PlayerScript& player, const SceneObject* goal) {
     const Vec3 position = player.Object()->Position();
-    float toGoal = 0;
-    if (goal) {
-        const Vec3 delta = goal->Position() - position;
-        toGoal = glm::degrees(std::atan2(delta.x, std::max(delta.z, 1.0f)));
+    // Head for the next ring within reach, else for the goal line.
+    const SceneObject* ring = RingAhead(position);
+    const SceneObject* target = ring ? ring : goal;
+    float toTarget = 0;
+    if (target) {
+        const Vec3 delta = target->Position() - position;
+        toTarget = glm::degrees(std::atan2(delta.x, std::max(delta.z, 1.0f)));
     }
-    toGoal = engine::Clamp(toGoal, -HEADING_LIMIT, HEADING_LIMIT);
+    toTarget = engine::Clamp(toTarget, -HEADING_LIMIT, HEADING_LIMIT);
 
-    // Every heading that leaves the look-ahead clear is fine; take the one nearest the goal's
+    // Every heading that leaves the look-ahead clear is fine; take the one nearest the target's
     // direction. When none is clear, take the one that flies farthest.
     float best = heading_;
     float bestScore = -1e9f;
@@ -81,14 +104,15 @@ void RaceBot::Steer(PlayerScript& player, const SceneObject* goal) {
         const float free = FreeDistance(*player.Object(), heading);
         const bool clear = free >= LOOK_AHEAD;
         const float turn = std::fabs(heading - heading_) / HEADING_STEP * kTurnCost;
-        const float score = clear ? 1e6f - std::fabs(heading - toGoal) * 10.0f - turn : free - turn;
+        const float score = clear ? 1e6f - std::fabs(heading - toTarget) * 10.0f - turn : free - turn;
         if (score > bestScore) {
             bestScore = score;
             best = heading;
         }
     }
     heading_ = best;
-    pitch_ = engine::Clamp((position.y - CRUISE_HEIGHT) * PITCH_PER_UNIT, -PITCH_LIMIT, PITCH_LIMIT);
+    const float height = ring ? ring->Position().y : CRUISE_HEIGHT;
+    pitch_ = engine::Clamp((position.y - height) * PITCH_PER_UNIT, -PITCH_LIMIT, PITCH_LIMIT);
     ReportDrag(player, heading_, pitch_);
 }
 

@@ -12,7 +12,8 @@ class PlayerScript;
 // A scripted pilot for headless races. Before each frame it reports the primary pointer through
 // engine::Input::ReportPointer, the way a finger on the screen would: nothing before the start
 // signal, then a press in the middle of the screen and a drag that makes the player's glider hold
-// a cruising height and head for the goal line, turning away from obstacles ahead. It lets go once
+// a cruising height and head for the next boost ring within reach or else the goal line, turning
+// away from obstacles ahead. It lets go once
 // the glider has crossed the line.
 //
 // The straight pilot never touches the screen: it shows what the glider does for a player who
@@ -42,7 +43,11 @@ private:
     // Far enough from 0 that the glider takes it as a drag, too small to show as a turn.
     static constexpr float TINY_ANGLE = 0.01f;
 
+    static constexpr float RING_MIN_AHEAD = 25.0f;
+    static constexpr float RING_REACH = 420.0f;
+
     void Steer(PlayerScript& player, const engine::SceneObject* goal);
+    const engine::SceneObject* RingAhead(const engine::Vec3& position) const;
     // How far the glider can fly along `heading` before it meets something solid.
     float FreeDistance(const engine::SceneObject& player, float heading) const;
     void ReportDrag(const PlayerScript& player, float heading, float pitch);

@@ -11,6 +11,7 @@
 #include "engine/core/BuildSettings.h"
 #include "engine/core/FilePreferenceBackend.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/desktop/DesktopRunner.h"
 #include "engine/desktop/OffscreenShot.h"
 #include "engine/headless/HeadlessRunner.h"
@@ -32,6 +33,7 @@ struct CommandLine {
     uint64_t seed = 1;
     std::string saveDirectory;
     std::string stateDirectory;
+    std::string resourceFolder;  // searched before the game's resources
     std::string collectorUrl = engine::build::kEventCollectorUrl;
     std::string scene;
     std::string renderPath;
@@ -83,6 +85,9 @@ CommandLine Parse(int argc, char** argv) {
         } else if (arg == "--collector") {
             if (const char* value = next("an http:// or https:// address"))
                 line.collectorUrl = value;
+        } else if (arg == "--resources") {
+            if (const char* value = next("a folder"))
+                line.resourceFolder = value;
         } else if (arg == "--scene") {
             if (const char* value = next("a scene name"))
                 line.scene = value;
@@ -188,6 +193,8 @@ int main(int argc, char** argv) {
     }
     GameSession::Options options;
     options.seed = line.seed;
+    if (!line.resourceFolder.empty())
+        engine::Resources::AddSearchFolder(line.resourceFolder);
     if (!line.scene.empty())
         options.firstScene = line.scene;
     options.saveDirectory = line.saveDirectory.empty()

@@ -40,6 +40,8 @@ void AutoScript::OnFirstFrame() {
         engine::Log::Error(Object()->PathName() + ": a computer glider found no Player on its stage");
     }
     CheckPointCount = 0;
+    ShowKindLook();
+    LoserModel = AutoType == E_AutoType::LOSER ? Object()->FindChild("Model") : nullptr;
     if (AutoType == E_AutoType::NORMAL) {
         if (SceneObject* goal = FindWithTag("Goal")) {
             GoalPos = goal->Position();
@@ -47,6 +49,17 @@ void AutoScript::OnFirstFrame() {
             engine::Log::Error(Object()->PathName() + ": a NORMAL pilot found no object tagged Goal");
         }
         CollectCheckPoints();
+    }
+}
+
+void AutoScript::ShowKindLook() {
+    // The template may carry one look per kind of pilot (a trail in the kind's colour): the
+    // kind's own is shown, so the three kinds can be told apart on the course.
+    static const char* const kLooks[] = {"LoserLook", "NormalLook", "RivalLook"};
+    const int kind = static_cast<int>(AutoType);
+    for (int i = 0; i < 3; ++i) {
+        if (SceneObject* look = Object()->FindChild(kLooks[i]))
+            look->SetActive(i == kind);
     }
 }
 
@@ -103,6 +116,12 @@ void AutoScript::OnFrame() {
     }
 
     Object()->SetEulerAngles(ParagliderAngele);
+    if (engine::SceneObject* model = LoserModel.Get()) {
+        // A loser's lazy sway, on its model only: it reads as one from afar, and its attitude and
+        // path stay those of its kind.
+        const double phase = engine::Time::Now() * glm::two_pi<double>() / LOSER_SWAY_SECONDS;
+        model->SetLocalEulerAngles(Vec3(0, 0, LOSER_SWAY_DEGREES * static_cast<float>(std::sin(phase))));
+    }
     ParagliderScript::OnFrame();
 }
 

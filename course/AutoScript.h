@@ -38,6 +38,12 @@ public:
     float GetCorrection() const { return Correction; }
 
 private:
+    static constexpr float LOSER_SWAY_DEGREES = 14.0f;
+    static constexpr float LOSER_SWAY_SECONDS = 2.2f;
+
+    void ShowKindLook();
+
+    engine::ObjectRef LoserModel;  // the model a LOSER sways, when it has one
     static constexpr float OBSTACLE_AVOID = 5.0f;
     static constexpr float RAY_RANGE_DEFAULT = 20.0f;
     static constexpr float RAY_SIZE_DEFAULT = 10.0f;

@@ -19,6 +19,10 @@ public:
     float GetUpAndDown() const;
     int GetPlayerCameraViewType() const;
 
+    // The speed written on a fresh install; the player's glider also flies it when the store
+    // holds none.
+    static constexpr float DEFAULT_PLAYER_SPEED = 60.0f;
+
 private:
     static constexpr const char* SAVE_EXIST = "Exist";
     static constexpr const char* SAVE_FINGER_PLAY = "FingerPlay";
@@ -29,7 +33,6 @@ private:
     static constexpr const char* SAVE_PLAYER_CAMERA_VIEW = "PlayerCameraView";
 
     static constexpr float DEFAULT_FINGER_PLAY = 0.0f;
-    static constexpr float DEFAULT_PLAYER_SPEED = 60.0f;
     static constexpr float DEFAULT_AMOUNT_OF_FINGER = 10.0f;
     static constexpr float DEFAULT_UP_AND_DOWN = -1.0f;
     static constexpr int DEFAULT_PLAYER_CAMERA_VIEW = 1;  // the back view

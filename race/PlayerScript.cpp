@@ -54,10 +54,10 @@ void PlayerScript::OnFirstFrame() {
     if (GameDebug) {
         FINGER_PLAY = GameDebug->GetFingerPlay();
         // A store without the speed answers 0, which would never reach the goal.
-        if (const float speed = GameDebug->GetPlayerSpeed(); speed > 0.0f) {
-            Speed = speed;
-        } else {
-            engine::Log::Error("The player's glider found no stored speed; keeping its own");
+        Speed = GameDebug->GetPlayerSpeed();
+        if (!(Speed > 0.0f)) {
+            engine::Log::Error("The player's glider found no stored speed; flying the default speed");
+            Speed = DebugGameScript::DEFAULT_PLAYER_SPEED;
         }
         TOUCH_CORRECTION_X = GameDebug->GetAmountOfFingerX();
         TOUCH_CORRECTION_Y = GameDebug->GetAmountOfFingerY();

@@ -11,6 +11,7 @@ PACKAGES=(
     libopenal-dev libstb-dev fonts-motoya-l-cedar
     libcurl4-openssl-dev libdbus-1-dev
     xvfb xauth xdotool
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -44,6 +44,10 @@ BOUND_THICKNESS = 60    # of the ceiling and the side limits, so that no glider 
 BOUND_REACH = 800       # how far the ground, ceiling and side limits reach before the start and past the goal
 TOWER_ABOVE_CEILING = 40
 ROUTE_START_HEIGHT = 212
+RING_HEIGHT = 208       # the line of rings flies at about the start height
+RING_EVERY_GAPS = 2     # a ring in every second gap between rows
+LINE_UP_FIRST = 150     # z of the first pair of rivals
+LINE_UP_STEP = 45       # between two pairs
 GAP_CROSS = 40          # a street change runs from this far before a gap's centre to as far after it
 
 # Pilot kinds as the race controller numbers them.
@@ -190,7 +194,7 @@ def route(stage, course, streets):
     def height(z):
         return ROUTE_START_HEIGHT + (GOAL_HEIGHT - ROUTE_START_HEIGHT) * z / length
 
-    markers = [(streets[0], START_CLEAR / 2)]
+    markers = [(streets[0], START_CLEAR - 50)]  # beyond every spawn point
     # Spread the street changes evenly over the gaps.
     changes = len(streets) - 1
     for i in range(1, len(streets)):
@@ -204,6 +208,18 @@ def route(stage, course, streets):
     for n, (x, z) in enumerate(markers):
         children.append({"name": f"{tag}_{n:02d}", "tag": tag, "position": [x, round(height(z), 1), round(z, 1)]})
     return {"name": f"Route{course}", "children": children}
+
+
+def line_up(count):
+    """Spawn points of the rivals: in pairs on the two streets beside the start marker, far enough
+    ahead to be in the chase camera's view at the start (a portrait view sees about 18 degrees to
+    each side), each pair a little further on and lower."""
+    points = []
+    for i in range(count):
+        side = -1 if i % 2 == 0 else 1
+        z = LINE_UP_FIRST + LINE_UP_STEP * (i // 2)
+        points.append([side * LANE_SPACING / 2, PLAYER_START[1] - 4 - 3 * i, z])
+    return points
 
 
 def goal_size(stage):
@@ -233,6 +249,20 @@ def bounds(stage):
     return {"name": "Bounds", "children": children}
 
 
+def ring_line(stage):
+    """A line of boost rings down one street, in the gaps between rows of buildings: the line that
+    pays for leaving the direct way."""
+    street = stage.get("ring_street", LANE_SPACING * 1.5)
+    rows = rows_of(stage["length"])
+    gaps = [z + ROW_SPACING / 2 for z in rows[:-1]]
+    children = []
+    for n, z in enumerate(gaps[::RING_EVERY_GAPS]):
+        height = RING_HEIGHT - 10 * (n % 2)
+        children.append({"template": "Course/PointRing", "name": f"LineRing{n:02d}",
+                         "position": [street, height, round(z, 1)]})
+    return {"name": "RingLine", "children": children}
+
+
 def stage_node(stage):
     rng = random.Random(stage["seed"])
     number = stage["number"]
@@ -250,9 +280,8 @@ def stage_node(stage):
     }
     children = [{"name": "Sky", "components": [dict({"type": "SkyDome"}, **stage["sky"])]}]
     children.append({"name": "PlayerPos", "tag": "PlayerPos", "position": list(PLAYER_START)})
-    for i, (_, _, x) in enumerate(rivals):
-        height = PLAYER_START[1] - 10 - 8 * i
-        children.append({"name": f"NPCPos{i}", "active": False, "position": [x, height, 0]})
+    for i, position in enumerate(line_up(len(rivals))):
+        children.append({"name": f"NPCPos{i}", "active": False, "position": position})
     goal_col = {
         "name": "GoalCol", "tag": "Goal", "position": [0, GOAL_HEIGHT, 0],
         "components": [
@@ -278,6 +307,7 @@ def stage_node(stage):
     if scenery:
         children.append(scenery)
     children.append(city(stage, rng))
+    children.append(ring_line(stage))
     for course, streets in sorted(stage["courses"].items()):
         children.append(route(stage, course, streets))
     children.append({"template": f"Stage/Pickups{number}"})

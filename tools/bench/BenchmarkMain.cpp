@@ -1,7 +1,13 @@
 // The project's benchmarks. Each prints one line, "name: value unit", so scripts can read them.
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/physics/PhysicsBenchmark.h"
+#include "engine/scene/SoundSystem.h"
 #include "framework/GlobalDataScript.h"
 
 namespace {
@@ -79,6 +86,53 @@ void PhysicsStepsPerSecond() {
     std::printf("physics_layer_overhead: %.2f ratio\n", raw / layer);
 }
 
+// Resident memory now, from /proc (0 where there is none).
+double ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// One process flies bot races over every stage and many seeds, as a long play session would:
+// races per second, the peak memory, and how much the memory grew after the first round of stages
+// (a leak across races shows there). PARAGLIDER_SOAK_RACES sets the number of races (default 25).
+void SoakRaces() {
+    constexpr int kStages = 5;
+    constexpr int kMaxFrames = 300 * 60;  // a race that never ends still stops
+    const char* given = std::getenv("PARAGLIDER_SOAK_RACES");
+    const int races = given ? std::max(kStages, std::atoi(given)) : 25;
+    double afterFirstRound = 0;
+    int unfinished = 0;
+    // Silent, as headless runs are: no sound hardware is opened.
+    engine::SoundSystem::SetDeviceOpener([](const ALCchar*) -> ALCdevice* { return nullptr; });
+    const double seconds = SecondsOf([&] {
+        for (int race = 0; race < races; ++race) {
+            GameSession::Options options;
+            options.seed = static_cast<uint64_t>(race / kStages + 1);
+            GameSession session(options);
+            Velmora::GlobalDataScript::SetStageNum(race % kStages + 1);
+            engine::HeadlessRunner runner(session.Runtime());
+            RaceBot bot(session.Runtime());
+            bot.Attach(runner);
+            while (runner.FramesPlayed() < kMaxFrames &&
+                   Velmora::GlobalDataScript::GameMode() == Velmora::GlobalDataScript::E_GAME_MODE::PLAY)
+                runner.Play(1);
+            unfinished +=
+                Velmora::GlobalDataScript::GameMode() == Velmora::GlobalDataScript::E_GAME_MODE::PLAY;
+            if (race == kStages - 1)
+                afterFirstRound = ResidentMegabytes();
+        }
+    });
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("soak_races_per_second: %.2f races/s (%d races over %d stages, %d unfinished)\n",
+                races / seconds, races, kStages, unfinished);
+    std::printf("soak_peak_memory: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    std::printf("soak_memory_growth: %.1f MB after the first %d races\n",
+                ResidentMegabytes() - afterFirstRound, kStages);
+}
+
 }  // namespace
 
 // tools/bench/RenderBenchmark.cpp
@@ -92,6 +146,7 @@ int main(int argc, char** argv) {
         {"game_scene_start", GameSceneStart},
         {"render_fps", RenderFps},
         {"physics_steps_per_second", PhysicsStepsPerSecond},
+        {"soak", SoakRaces},
     };
     for (const auto& [name, run] : benchmarks) {
         if (only.empty() || only == name)
