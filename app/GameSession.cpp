@@ -51,6 +51,9 @@ GameSession::GameSession(const Options& options) {
     }
     engine::PreferenceStore::Install(std::make_unique<engine::PreferenceStore>(std::move(backend)));
     InstallEventLog(options);
+    services::Notifications::Install(options.makeNotificationService
+                                         ? options.makeNotificationService()
+                                         : services::MakePlatformNotificationService(options.saveDirectory));
     GlobalDataScript::ResetStaticState();
     StageControllerScript::ResetStaticState();
     // The texts follow the system language, chosen at start so the log says which.
@@ -71,6 +74,7 @@ GameSession::~GameSession() {
     runtime_.reset();
     engine::PreferenceStore::FlushIfInstalled();
     services::EventService::Uninstall();
+    services::Notifications::Uninstall();
 }
 
 void GameSession::InstallEventLog(const Options& options) {

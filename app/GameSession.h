@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "framework/GlobalDataScript.h"
 #include "services/analytics/EventLog.h"
+#include "services/notifications/NotificationService.h"
 
 // One run of the game: the preference store, the random seed, the registered behaviours, the
 // runtime and the game scene. The executables and the end-to-end tests start the game through it.
@@ -32,6 +33,9 @@ public:
         // The collector the event log sends its events to; empty sends nothing.
         std::string collectorUrl;
         services::EventUploader::Settings uploadSettings;
+        // When set, the reminders go to the service it makes (a recording one, say) instead of
+        // this platform's, which keeps its pending list beside the save.
+        std::function<std::unique_ptr<services::NotificationService>()> makeNotificationService;
     };
 
     explicit GameSession(const Options& options);

@@ -17,6 +17,7 @@
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/scene/SoundSystem.h"
 #include "framework/GlobalDataScript.h"
+#include "services/ServicePump.h"
 #include "services/analytics/EventLogStore.h"
 
 namespace {
@@ -245,6 +246,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "No window could be opened (no display?). Try --headless.\n");
         return 1;
     }
+    // Reminders come due and events go out while the window is in the background, too.
+    runner.SetPausedWork(services::PollServices);
     runner.Run(line.frames < 0 ? 0 : line.frames);
     runner.Close();
     session.EventLog().FinishUploads(kUploadGraceSeconds);

@@ -28,6 +28,7 @@ void ItemCollectionScrollViewScript::OnFirstFrame() {
                 Remove(cell);
             return;
         }
+        cell->SetName(skin->KeyName());  // findable by the skin it shows
         control->Init(skin);
         control->UpdateItem();
         ItemList_.push_back(control);

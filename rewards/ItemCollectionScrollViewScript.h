@@ -10,9 +10,9 @@ namespace Velmora {
 class ItemControlScript;
 
 // The skin collection's grid and preview: one cell per skin of the catalogue under the scroll
-// area's content, and the selected skin shown large. Whenever the selection changes (a touch on a
-// cell, or each picture of a gacha draw) the cells' frames and tints and the preview follow.
-// The cells also refresh when the selected skin becomes owned without the selection moving (a
+// area's content (named after the skin's key, "ItemObj3"), and the selected skin shown large. Whenever the
+// selection changes (a touch on a cell, or each picture of a gacha draw) the cells' frames and tints and the
+// preview follow. The cells also refresh when the selected skin becomes owned without the selection moving (a
 // draw whose last picture was already the prize). A saved selection that names no skin frames no
 // cell and previews the first skin.
 //

@@ -9,7 +9,7 @@ PACKAGES=(
     nlohmann-json3-dev libglm-dev libbullet-dev librecast-dev
     libglfw3-dev libegl-dev libgles-dev libgl-dev libegl-mesa0
     libopenal-dev libstb-dev fonts-motoya-l-cedar
-    libcurl4-openssl-dev libdbus-1-dev
+    libcurl4-openssl-dev libdbus-1-dev dbus-daemon dbus-bin
     xvfb xauth xdotool
     clang libclang-rt-14-dev
 )

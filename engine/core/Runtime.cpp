@@ -99,10 +99,10 @@ public:
             if (!object)
                 return nullptr;
         } else {
+            // A name of the wrong kind is reported with the other properties below.
             std::string name = "Object";
-            if (auto given = node.find("name"); given != node.end() && !json_value::ToString(*given, &name))
-                Log::Error(Where(source, json_value::Child(pointer, "name")) +
-                           ": name should be a text; using Object");
+            if (auto given = node.find("name"); given != node.end())
+                json_value::ToString(*given, &name);
             object = runtime_.CreateObject(name, parent);
             object->activeSelf_ = true;
             ++built_;
@@ -198,7 +198,10 @@ private:
             if (json_value::ToString(*it, &text))
                 apply(text);
             else
-                Log::Error(Where(source, json_value::Child(pointer, key)) + ": " + key + " should be a text");
+                Log::Error(
+                    Where(source, json_value::Child(pointer, key)) + ": " + key +
+                    " should be a text; keeping " +
+                    (std::string(key) == "name" ? "the name " + object.Name() : std::string("the default")));
         };
         readText("name", [&](const std::string& name) { object.SetName(name); });
         readText("tag", [&](const std::string& tag) { object.SetTag(tag); });

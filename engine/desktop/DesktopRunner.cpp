@@ -151,6 +151,8 @@ bool DesktopRunner::Step() {
     window_->MakeCurrent();
     Input::SetScreenSize(window_->FramebufferWidth(), window_->FramebufferHeight());
     if (Paused()) {
+        if (pausedWork_)
+            pausedWork_();
         if (!iconified_) {
             // Keep the last picture on screen while in the background.
             window_->Bind();

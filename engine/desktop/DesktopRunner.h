@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/render/WindowContext.h"
@@ -38,6 +39,9 @@ public:
     void HandleIconify(bool iconified);
 
     bool Paused() const { return !focused_ || iconified_; }
+    // Work that must go on while the game is paused and no frame runs (so no subsystem's end of
+    // frame): called on every pass of the loop while paused.
+    void SetPausedWork(std::function<void()> work) { pausedWork_ = std::move(work); }
     int FramesPlayed() const { return played_; }
     WindowContext* Window() const { return window_.get(); }
     PrimaryPointerTracker& Pointer() { return pointer_; }
@@ -53,6 +57,7 @@ private:
     bool focused_ = true;
     bool iconified_ = false;
     bool wasPaused_ = false;
+    std::function<void()> pausedWork_;
     double lastTime_ = 0.0;
     int played_ = 0;
 };

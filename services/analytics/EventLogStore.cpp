@@ -12,6 +12,17 @@
 namespace fs = std::filesystem;
 
 namespace services {
+namespace {
+
+// Only regular files are read or appended to: a FIFO or a device in place of a log file would
+// block the game at the open, and a link to /dev/zero would never end.
+bool IsRegularOrAbsent(const std::string& path) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    return !fs::exists(status) || fs::is_regular_file(status);
+}
+
+}  // namespace
 
 bool MemoryEventLogStore::Append(const std::string& line) {
     lines_.push_back(line);
@@ -37,6 +48,13 @@ bool FileEventLogStore::OpenCurrent() {
         return true;
     std::error_code error;
     fs::create_directories(directory_, error);
+    if (!IsRegularOrAbsent(currentPath_)) {
+        if (!reportedFailure_)
+            engine::Log::Error("The event log " + currentPath_ +
+                               " is not a regular file; events are not kept");
+        reportedFailure_ = true;
+        return false;
+    }
     file_ = std::fopen(currentPath_.c_str(), "ab");
     if (!file_) {
         if (!reportedFailure_)
@@ -78,6 +96,10 @@ bool FileEventLogStore::Append(const std::string& line) {
 }
 
 void FileEventLogStore::AppendLinesOf(const std::string& path, std::vector<std::string>& lines) const {
+    if (!IsRegularOrAbsent(path)) {
+        engine::Log::Error("The event log " + path + " is not a regular file; its events are not read");
+        return;
+    }
     std::ifstream in(path, std::ios::binary);
     std::string line;
     while (std::getline(in, line)) {
@@ -94,6 +116,11 @@ std::vector<std::string> FileEventLogStore::ReadLines() {
 }
 
 int64_t FileEventLogStore::AcceptedSequence() {
+    if (!IsRegularOrAbsent(acceptedPath_)) {
+        engine::Log::Error("The upload mark " + acceptedPath_ +
+                           " is not a regular file; every kept event is sent again");
+        return 0;
+    }
     std::ifstream in(acceptedPath_, std::ios::binary);
     if (!in)
         return 0;

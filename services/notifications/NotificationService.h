@@ -84,6 +84,10 @@ private:
     int registerCount_ = 0;
 };
 
+// This platform's service: the desktop's notification service over the session D-Bus, keeping its
+// pending list in `directory` (empty: in memory), or the browser's Notifications.
+std::unique_ptr<NotificationService> MakePlatformNotificationService(const std::string& directory);
+
 // The service the reminders use. Until one is installed, reminders are dropped.
 class Notifications {
 public:

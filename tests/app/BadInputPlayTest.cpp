@@ -77,9 +77,9 @@ void WriteSave(const fs::path& save, const std::string& values) {
 const BadInput kBadInputs[] = {
     {"a child named by a number",
      [](const fs::path& r, const fs::path&) {
-         WriteStage(r, [](json& s) { s["children"].push_back({{"name", 5}}); });
+         WriteStage(r, [](json& s) { s["children"].insert(s["children"].begin(), json{{"name", 5}}); });
      },
-     "Stage/Stage1 at /children/15/name: name should be a text"},
+     "Stage/Stage1 at /children/0/name: name should be a text"},
     {"a template including itself three times",
      [](const fs::path& r, const fs::path&) {
          fs::create_directories(r / "Bad");
@@ -104,7 +104,7 @@ const BadInput kBadInputs[] = {
     {"a non-finite and a zero-scale transform",
      [](const fs::path& r, const fs::path&) {
          WriteStage(r, [](json& s) {
-             s["children"][0]["position"] = {0, 1e39, 0};
+             s["children"].insert(s["children"].begin(), json{{"name", "Far"}, {"position", {0, 1e39, 0}}});
              s["children"][1]["scale"] = {0, 0, 0};
          });
      },

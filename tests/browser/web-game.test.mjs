@@ -2,7 +2,7 @@
 // starts and runs, a finger dragged on the canvas reaches the game's input in pixels (origin bottom
 // left), a second finger does not take over, the mouse works too, the frame is drawn, the page's
 // visibility pauses the game, and preferences live in localStorage (read back, saved, and a damaged
-// value kept aside).
+// value kept aside), and a reminder is shown while the page is hidden once its time has come.
 //   node web-game.test.mjs [SITE_DIR]     (default: ../../build-web/site)
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
@@ -429,6 +429,54 @@ test('on the skin collection a finger flings the grid to its end and a tap selec
         const stored = JSON.parse(await page.evaluate((key) => localStorage.getItem(key), storageKey));
         assert.deepEqual(stored.values.SelectObj, { string: 'ItemObj30' }, 'the selection is saved for the next race');
         assert.deepEqual(pageErrors, []);
+    } finally {
+        await context.close();
+    }
+});
+
+test('with notifications allowed, a reminder whose time has come is shown while the page is hidden', async () => {
+    const { context, page } = await openGame();
+    try {
+        await context.grantPermissions(['notifications'], { origin: baseUrl });
+        // Notes each notification the page shows (and closes), then shows it as usual.
+        await page.evaluate(() => {
+            const Real = window.Notification;
+            window.shownReminders = [];
+            window.Notification = class extends Real {
+                constructor(title, options) {
+                    super(title, options);
+                    this.record = { title, body: options.body, number: options.data.number, closed: false };
+                    window.shownReminders.push(this.record);
+                }
+                close() {
+                    this.record.closed = true;
+                    super.close();
+                }
+            };
+        });
+        const setHidden = (hidden) => page.evaluate((value) => {
+            Object.defineProperty(document, 'hidden', { configurable: true, get: () => value });
+            Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (value ? 'hidden' : 'visible') });
+            document.dispatchEvent(new Event('visibilitychange'));
+        }, hidden);
+        await setHidden(true);
+        await page.waitForFunction(() => window.paragliderTest.paused === true, null, { timeout: frameLimitMs });
+        const leftAt = await page.evaluate(() => Date.now());
+        await page.waitForTimeout(1500);
+        assert.equal(await page.evaluate(() => window.shownReminders.length), 0, 'nothing before its time');
+
+        await page.clock.setFixedTime(leftAt + (86400 + 5) * 1000);  // a day later
+        await page.waitForFunction(() => window.shownReminders.length > 0, null, { timeout: frameLimitMs });
+        const shown = await page.evaluate(() => window.shownReminders.map((r) => ({ ...r })));
+        assert.deepEqual(shown, [{
+            title: 'Paraglider Race',
+            body: 'Time for another flight?\nA new course is waiting for you.',
+            number: 1,
+            closed: false,
+        }]);
+
+        await setHidden(false);
+        await page.waitForFunction(() => window.shownReminders.every((r) => r.closed), null, { timeout: frameLimitMs });
     } finally {
         await context.close();
     }

@@ -148,6 +148,18 @@ TEST_F(CollectionTest, TouchingAnOwnedSkinSelectsItAndAnUnownedOneChangesNothing
     EXPECT_EQ(Tint(Cell(7)), ItemControlScript::OWNED_COLOR) << "owned now, it shows its colours";
 }
 
+TEST_F(CollectionTest, TapsOnTheSceneReachTheCellsAndTheGacha) {
+    Own(3, 3);
+    SetSaved("CoinCount", 300);
+    StartCollection();
+    ASSERT_TRUE(Tap("Canvas/ScrollView/Content/ItemObj3"));
+    EXPECT_EQ(GlobalDataScript::SelectItemKeyName(), "ItemObj3");
+    ASSERT_TRUE(Tap("Canvas/ScrollView/Content/ItemObj2"));
+    EXPECT_EQ(GlobalDataScript::SelectItemKeyName(), "ItemObj3") << "skin 2 is not owned";
+    ASSERT_TRUE(Tap("Canvas/GachaParent/Card/ImgGacha"));
+    EXPECT_TRUE(Drawing());
+}
+
 TEST_F(CollectionTest, ASelectionNamingNoSkinFramesNothingAndPreviewsTheFirstSkin) {
     SetSaved("SelectObj", std::string("ItemObj99"));
     StartCollection();

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "app/GameSession.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/PreferenceStore.h"
 #include "engine/core/Time.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/scene/SoundSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/GlobalDataScript.h"
 
 namespace rewards_test {
@@ -89,6 +91,22 @@ protected:
             runner_->Play(1);
         }
         return done();
+    }
+    // A finger tap on the element at a scene path, where the layout puts it: down for a frame, up
+    // over it the next. False when it is not on screen.
+    bool Tap(const std::string& path) {
+        engine::SceneObject* object = World().FindByPath(path);
+        const engine::UiElement* placed =
+            object ? World().GetService<engine::UiSystem>().Layout().Find(object) : nullptr;
+        if (!placed)
+            return false;
+        const engine::Vec2 centre = placed->turn.Apply(placed->rect.Center());
+        runner_->SetBeforeFrame([centre](int) { engine::Input::ReportPointer(true, centre); });
+        runner_->Play(1);
+        runner_->SetBeforeFrame([centre](int) { engine::Input::ReportPointer(false, centre); });
+        runner_->Play(1);
+        runner_->SetBeforeFrame({});
+        return true;
     }
     template <class T>
     T* Find() {

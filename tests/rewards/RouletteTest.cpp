@@ -168,6 +168,17 @@ TEST_F(RouletteTest, TheSpeedLawRunsThroughEveryModeWithOneFrameHandovers) {
     EXPECT_NEAR(afterStop, -1150.0f, 25.0f);
 }
 
+TEST_F(RouletteTest, TheScenesButtonsReachTheRoulette) {
+    StartRoulette();
+    ASSERT_TRUE(PlayUntil([&] { return roulette_->GetRouletteMode() == Mode::SPEED_MAX; }, 400));
+    ASSERT_TRUE(Tap("Canvas/Roulette/ImgStopBtn"));
+    EXPECT_EQ(roulette_->GetRouletteMode(), Mode::SPEED_DOWN);
+    ASSERT_TRUE(PlayUntil([&] { return Shown("Canvas/Roulette/ImgOnemoreBtn"); }, 1200));
+    ASSERT_TRUE(Tap("Canvas/Roulette/ImgOnemoreBtn"));
+    EXPECT_EQ(roulette_->GetRouletteMode(), Mode::ONE_MORE);
+    EXPECT_EQ(GlobalDataScript::RewardID(), GlobalDataScript::E_REWARD_ID::STAR_ROULETTE);
+}
+
 TEST_F(RouletteTest, ACoinPrizeReachesThePurseWhenTheFlyInEnds) {
     SaveLayout({200, 200, 200, 200, 200, 200});
     SetSaved("CoinCount", 50);

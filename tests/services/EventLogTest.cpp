@@ -1,6 +1,8 @@
 // The local event log: its JSON lines, sequence numbers across runs, the accepted mark, the file's
 // size bound with rotation, and damaged or unwritable files.
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -163,6 +165,30 @@ TEST(EventLogStateFolder, FollowsXdgStateHomeOrFallsBackToTheHomeFolder) {
     if (savedState)
         setenv("XDG_STATE_HOME", keepState.c_str(), 1);
     setenv("HOME", keepHome.c_str(), 1);
+}
+
+TEST_F(EventLogTest, AFifoOrADeviceInPlaceOfALogFileNeitherBlocksNorIsRead) {
+    // Each would block the open (a FIFO without a writer or reader) or never end (/dev/zero).
+    for (const char* name : {"events.jsonl", "events.1.jsonl", "events-accepted.json"}) {
+        SCOPED_TRACE(name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        ASSERT_EQ(::mkfifo((dir_ / name).c_str(), 0600), 0);
+        log_.Clear();
+        FileEventLogStore store(dir_.string(), 64 * 1024);
+        store.Append("{\"event\": \"a\"}");
+        (void)store.ReadLines();
+        EXPECT_EQ(store.AcceptedSequence(), 0);
+        EXPECT_GE(ErrorsWith("is not a regular file"), 1);
+    }
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::create_symlink("/dev/zero", dir_ / "events-accepted.json");
+    log_.Clear();
+    EXPECT_EQ(FileEventLogStore(dir_.string(), 64 * 1024).AcceptedSequence(), 0);
+    EXPECT_EQ(
+        ErrorsWith("The upload mark " + (dir_ / "events-accepted.json").string() + " is not a regular file"),
+        1);
 }
 
 }  // namespace
