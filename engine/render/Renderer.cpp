@@ -67,11 +67,54 @@ void BlendAdd() {
     glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
 }
 
+// Items that can share one instanced draw: the same mesh, texture and material switches, and the
+// same facing (a mirroring matrix flips the triangle order on screen).
+struct BatchKey {
+    const Mesh* mesh;
+    const Texture* texture;
+    bool unlit;
+    Vec2 uvScale;
+    bool mirrored;
+    bool operator==(const BatchKey& o) const {
+        return mesh == o.mesh && texture == o.texture && unlit == o.unlit && uvScale == o.uvScale &&
+               mirrored == o.mirrored;
+    }
+    bool operator<(const BatchKey& o) const {
+        if (mesh != o.mesh)
+            return mesh < o.mesh;
+        if (texture != o.texture)
+            return texture < o.texture;
+        if (unlit != o.unlit)
+            return unlit < o.unlit;
+        if (uvScale.x != o.uvScale.x)
+            return uvScale.x < o.uvScale.x;
+        if (uvScale.y != o.uvScale.y)
+            return uvScale.y < o.uvScale.y;
+        return mirrored < o.mirrored;
+    }
+};
+
+void AppendInstance(std::vector<float>& out, const Mat4& world, const Color& color, float alpha) {
+    const float* m = glm::value_ptr(world);
+    out.insert(out.end(), m, m + 16);
+    out.insert(out.end(), {color.r, color.g, color.b, alpha});
+}
+
+// A single draw reads the per-item attributes as constants.
+void SetItemConstants(const Mat4& world, const Color& color, float alpha) {
+    for (int column = 0; column < 4; ++column)
+        glVertexAttrib4fv(static_cast<GLuint>(Mesh::kInstanceLocation + column),
+                          glm::value_ptr(world[column]));
+    glVertexAttrib4f(static_cast<GLuint>(Mesh::kInstanceLocation + 4), color.r, color.g, color.b, alpha);
+}
+
 }  // namespace
 
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
+    if (instanceBuffer_)
+        glDeleteBuffers(1, &instanceBuffer_);
     if (billboardIndexBuffer_)
         glDeleteBuffers(1, &billboardIndexBuffer_);
     if (billboardVertexBuffer_)
@@ -94,12 +137,10 @@ bool Renderer::Initialize() {
         Log::Error("Renderer: shaders unavailable, frames will only be cleared");
         return false;
     }
-    itemLocations_.model = lit_.Location("uModel");
-    itemLocations_.normalMatrix = lit_.Location("uNormalMatrix");
-    itemLocations_.baseColor = lit_.Location("uBaseColor");
     itemLocations_.unlit = lit_.Location("uUnlit");
     itemLocations_.uvScale = lit_.Location("uUvScale");
-    shadowMvpLocation_ = shadow_.Location("uLightMvp");
+    shadowViewProjLocation_ = shadow_.Location("uLightViewProj");
+    glGenBuffers(1, &instanceBuffer_);
 
     white_ = Texture::CreateSolid(Rgba8{255, 255, 255, 255});
     glGenVertexArrays(1, &emptyVertexArray_);
@@ -190,12 +231,12 @@ void Renderer::RenderScene(const Camera& camera, const Viewport& viewport,
     lit_.Use();
     SetLitFrameUniforms(camera, environment, shadows);
     glUniformMatrix4fv(lit_.Location("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    DrawItems(items, opaque);
+    DrawItems(items, opaque, true);
     if (!blended.empty()) {
         glEnable(GL_BLEND);
         BlendOver();
         glDepthMask(GL_FALSE);
-        DrawItems(items, blended);
+        DrawItems(items, blended, false);
         glDepthMask(GL_TRUE);
     }
     stats_.drawnItems = static_cast<int>(opaque.size() + blended.size());
@@ -247,10 +288,29 @@ void Renderer::RenderShadowPass(const std::vector<DrawItem>& items, const std::v
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     shadow_.Use();
-    for (size_t i : casters) {
-        const Mat4 mvp = lightViewProj_ * items[i].world;
-        glUniformMatrix4fv(shadowMvpLocation_, 1, GL_FALSE, glm::value_ptr(mvp));
-        items[i].mesh->Draw();
+    glUniformMatrix4fv(shadowViewProjLocation_, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    // One draw per mesh: depth only, so neither colour nor order matters.
+    std::vector<size_t> byMesh = casters;
+    std::stable_sort(byMesh.begin(), byMesh.end(),
+                     [&](size_t a, size_t b) { return items[a].mesh < items[b].mesh; });
+    for (size_t start = 0; start < byMesh.size();) {
+        size_t end = start + 1;
+        while (end < byMesh.size() && items[byMesh[end]].mesh == items[byMesh[start]].mesh)
+            ++end;
+        if (end - start == 1) {
+            SetItemConstants(items[byMesh[start]].world, Color{1, 1, 1, 1}, 1.0f);
+            items[byMesh[start]].mesh->Draw();
+        } else {
+            instanceData_.clear();
+            for (size_t k = start; k < end; ++k)
+                AppendInstance(instanceData_, items[byMesh[k]].world, Color{1, 1, 1, 1}, 1.0f);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
+                         instanceData_.data(), GL_STREAM_DRAW);
+            items[byMesh[start]].mesh->DrawInstances(static_cast<int>(end - start), instanceBuffer_);
+        }
+        ++stats_.shadowDrawCalls;
+        start = end;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     stats_.shadowCasters = static_cast<int>(casters.size());
@@ -323,26 +383,55 @@ void Renderer::SetLitFrameUniforms(const Camera& camera, const RenderEnvironment
     glUniformMatrix4fv(lit_.Location("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
 }
 
-void Renderer::DrawItems(const std::vector<DrawItem>& items, const std::vector<size_t>& order) {
-    const ItemLocations& loc = itemLocations_;
-    for (size_t i : order) {
+void Renderer::DrawBatch(const std::vector<DrawItem>& items, const size_t* first, size_t count) {
+    const DrawItem& lead = items[*first];
+    const bool mirrored = glm::determinant(glm::mat3(lead.world)) < 0.0f;
+    glFrontFace(mirrored ? GL_CCW : GL_CW);
+    glUniform1i(itemLocations_.unlit, lead.material.unlit ? 1 : 0);
+    glUniform2f(itemLocations_.uvScale, lead.material.uvScale.x, lead.material.uvScale.y);
+    const Texture* texture = lead.material.texture ? lead.material.texture : white_.get();
+    texture->Bind(kTextureUnit);
+    if (count == 1) {
+        SetItemConstants(lead.world, lead.material.baseColor, ItemAlpha(lead));
+        lead.mesh->Draw();
+    } else {
+        instanceData_.clear();
+        for (size_t k = 0; k < count; ++k) {
+            const DrawItem& item = items[first[k]];
+            AppendInstance(instanceData_, item.world, item.material.baseColor, ItemAlpha(item));
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
+                     instanceData_.data(), GL_STREAM_DRAW);
+        lead.mesh->DrawInstances(static_cast<int>(count), instanceBuffer_);
+    }
+    ++stats_.drawCalls;
+}
+
+void Renderer::DrawItems(const std::vector<DrawItem>& items, const std::vector<size_t>& order, bool regroup) {
+    auto keyOf = [&](size_t i) {
         const DrawItem& item = items[i];
-        const glm::mat3 linear(item.world);
-        const float determinant = glm::determinant(linear);
-        if (std::fabs(determinant) < 1e-12f)
-            continue;  // squashed flat: nothing to see, no valid normals
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-        // A mirroring matrix flips the triangle order on screen.
-        glFrontFace(determinant < 0.0f ? GL_CCW : GL_CW);
-        glUniformMatrix4fv(loc.model, 1, GL_FALSE, glm::value_ptr(item.world));
-        glUniformMatrix3fv(loc.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        const Color& c = item.material.baseColor;
-        glUniform4f(loc.baseColor, c.r, c.g, c.b, ItemAlpha(item));
-        glUniform1i(loc.unlit, item.material.unlit ? 1 : 0);
-        glUniform2f(loc.uvScale, item.material.uvScale.x, item.material.uvScale.y);
-        const Texture* texture = item.material.texture ? item.material.texture : white_.get();
-        texture->Bind(kTextureUnit);
-        item.mesh->Draw();
+        return BatchKey{item.mesh, item.material.texture, item.material.unlit, item.material.uvScale,
+                        glm::determinant(glm::mat3(item.world)) < 0.0f};
+    };
+    std::vector<size_t> drawn;
+    drawn.reserve(order.size());
+    for (size_t i : order) {
+        // Squashed flat: nothing to see, no valid normals.
+        if (std::fabs(glm::determinant(glm::mat3(items[i].world))) >= 1e-12f)
+            drawn.push_back(i);
+    }
+    // Opaque items may go in any order (the depth test sorts them out), so equal ones are brought
+    // together; blended ones keep their far-to-near order and batch only where neighbours match.
+    if (regroup)
+        std::stable_sort(drawn.begin(), drawn.end(), [&](size_t a, size_t b) { return keyOf(a) < keyOf(b); });
+    for (size_t start = 0; start < drawn.size();) {
+        const BatchKey key = keyOf(drawn[start]);
+        size_t end = start + 1;
+        while (end < drawn.size() && keyOf(drawn[end]) == key)
+            ++end;
+        DrawBatch(items, &drawn[start], end - start);
+        start = end;
     }
 }
 

@@ -524,3 +524,32 @@ TEST_F(RenderSceneTest, OnlyWhatTheCameraSeesIsDrawnAndOnlyWhatTheShadowSquareHo
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// Items of one mesh and material go in one instanced draw, each still in its own place and colour;
+// their shadows likewise.
+TEST_F(RenderSceneTest, ItemsOfOneMeshShareADrawAndKeepTheirPlacesAndColours) {
+    RenderEnvironment env = PlainEnvironment();
+    env.shadows.enabled = true;
+    const Camera camera = CameraLookingAt(Vec3(0.0f, 1.0f, 0.0f));
+    const Color colours[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    const Vec3 places[3] = {Vec3(-3.0f, 1.0f, 0.0f), Vec3(0.0f, 1.0f, 0.0f), Vec3(3.0f, 1.0f, 0.0f)};
+    std::vector<DrawItem> items;
+    for (int i = 0; i < 3; ++i)
+        items.push_back(Item(MeshDesc::Box(Vec3(1.5f)), places[i], colours[i], Vec3(0.0f), true));
+    const Image image = RenderToImage(camera, env, items);
+    const Renderer::FrameStats stats = Render().LastFrameStats();
+    EXPECT_EQ(stats.drawnItems, 3);
+    EXPECT_EQ(stats.drawCalls, 1);
+    EXPECT_EQ(stats.shadowDrawCalls, 1);
+    for (int i = 0; i < 3; ++i) {
+        const Rgba8 p = PixelAt(image, camera, places[i]);
+        EXPECT_GT(i == 0 ? p.r : i == 1 ? p.g : p.b, 200) << "box " << i;
+        EXPECT_LT(i == 0 ? p.g : p.r, 40) << "box " << i;
+    }
+}
+
+}  // namespace
+}  // namespace engine::test
