@@ -53,30 +53,64 @@ GAP_CROSS = 40          # a street change runs from this far before a gap's cent
 # Pilot kinds as the race controller numbers them.
 LOSER, NORMAL, RIVAL = 0, 1, 2
 
+# Each stage's own look: sky, light, air, palette and kit, and weather.
+THEMES = {
+    # A sunny city: the game scene's own light and air, white towers, glass and brick.
+    1: dict(sky=dict(ZenithColor=[0.18, 0.42, 0.85, 1], HorizonColor=[0.72, 0.84, 0.96, 1], CloudCover=0.35)),
+    # A harbour by the sea: sand, warm warehouses, pale lighthouses, the sea on the left.
+    2: dict(sky=dict(ZenithColor=[0.22, 0.5, 0.86, 1], HorizonColor=[0.93, 0.9, 0.8, 1], CloudCover=0.2),
+            environment=dict(Ambient=[0.52, 0.52, 0.55, 1], FogColor=[0.8, 0.86, 0.92, 1], FogStart=300,
+                             FogEnd=2200),
+            ground_color=[0.76, 0.72, 0.64, 1], low_tint=[1.0, 0.62, 0.42, 1], tall_tint=[0.8, 0.92, 1.0, 1],
+            tower_tint=[1.0, 0.82, 0.78, 1], sea=[0.2, 0.5, 0.85, 1]),
+    # A night city lit by spot lights: a dark sky, blue-grey blocks, red beacons, a lamp on the player.
+    3: dict(sky=dict(ZenithColor=[0.01, 0.02, 0.08, 1], HorizonColor=[0.12, 0.09, 0.3, 1], SunVisible=False,
+                     CloudCover=0.25, CloudColor=[0.2, 0.2, 0.3, 1]),
+            sun=dict(rotation=[55, 30, 0], Color=[0.55, 0.65, 1.0, 1], Intensity=0.45),
+            environment=dict(Ambient=[0.2, 0.22, 0.36, 1], FogColor=[0.05, 0.06, 0.15, 1], FogStart=150,
+                             FogEnd=1400),
+            ground_color=[0.16, 0.17, 0.22, 1], low_tint=[0.5, 0.55, 0.8, 1], tall_tint=[0.6, 0.62, 0.9, 1],
+            tower_tint=[0.7, 0.7, 0.95, 1], beacons=True,
+            lamp=dict(Color=[1.0, 0.9, 0.7, 1], Intensity=2.5, Angle=70, Range=160)),
+    # A windy dusk: an orange sky, a low sun, dry grass and wind streaks around the glider.
+    4: dict(sky=dict(ZenithColor=[0.24, 0.18, 0.45, 1], HorizonColor=[1.0, 0.52, 0.28, 1],
+                     SunColor=[1.0, 0.55, 0.3, 1], SunSize=5, CloudCover=0.5, CloudColor=[1.0, 0.7, 0.6, 1]),
+            sun=dict(rotation=[12, -50, 0], Color=[1.0, 0.62, 0.38, 1], Intensity=0.95),
+            environment=dict(Ambient=[0.5, 0.4, 0.45, 1], FogColor=[0.95, 0.62, 0.45, 1], FogStart=250,
+                             FogEnd=1800),
+            ground_tint=[1.0, 0.7, 0.35, 1], low_tint=[1.0, 0.78, 0.7, 1], tall_tint=[0.95, 0.8, 0.85, 1],
+            tower_tint=[1.0, 0.85, 0.75, 1],
+            weather=dict(Preset="wind", EmitRate=40, SpawnBox=[14, 8, 10])),
+    # A rainy old town: an overcast sky, close grey fog, rain, stone towers and houses with roofs.
+    5: dict(sky=dict(ZenithColor=[0.4, 0.44, 0.5, 1], HorizonColor=[0.6, 0.63, 0.67, 1], SunVisible=False,
+                     CloudCover=0.95, CloudColor=[0.55, 0.57, 0.6, 1]),
+            sun=dict(rotation=[60, -20, 0], Color=[0.85, 0.88, 0.95, 1], Intensity=0.55),
+            environment=dict(Ambient=[0.5, 0.52, 0.57, 1], FogColor=[0.56, 0.59, 0.63, 1], FogStart=120,
+                             FogEnd=1100),
+            ground_tint=[0.55, 0.7, 0.52, 1], low_model="Models/House", low_tint=[0.95, 0.86, 0.72, 1],
+            tall_tint=[0.78, 0.72, 0.66, 1], tower_tint=[0.85, 0.62, 0.5, 1],
+            weather=dict(Preset="rain", EmitRate=260, SpawnBox=[30, 1, 30])),
+}
+
 STAGES = [
     # Stage 1: the full field, all three kinds of pilot on both checkpoint courses.
-    dict(number=1, seed=101, length=2400, half_lanes=3, fill=0.8, towers=0.55, height=(40, 200),
-         sky=dict(ZenithColor=[0.18, 0.42, 0.85, 1], HorizonColor=[0.72, 0.84, 0.96, 1], CloudCover=0.35),
+    dict(number=1, theme=THEMES[1], seed=101, length=2400, half_lanes=3, fill=0.8, towers=0.55, height=(40, 200),
          rivals=[(RIVAL, 0, -50), (NORMAL, 0, 50), (LOSER, 0, -150), (NORMAL, 1, 150), (RIVAL, 0, -250)],
          courses={0: [-50, -150, -150, -50, 50, 50, -50], 1: [150, 50, 50, 150, 250, 150, 50]}),
     # Stage 2: a short hop with three pilots.
-    dict(number=2, seed=202, length=2000, half_lanes=2, fill=0.7, towers=0.45, height=(30, 170),
-         sky=dict(ZenithColor=[0.3, 0.45, 0.8, 1], HorizonColor=[0.98, 0.8, 0.6, 1], CloudCover=0.25),
+    dict(number=2, theme=THEMES[2], ring_street=-150, seed=202, length=2000, half_lanes=2, fill=0.7, towers=0.45, height=(30, 170),
          rivals=[(NORMAL, 1, 50), (LOSER, 0, -50), (RIVAL, 0, 150)],
          courses={0: [-50, 50, 50, -50], 1: [50, 150, 150, 50, -50]}),
     # Stage 3: a long run through tall blocks with four pilots.
-    dict(number=3, seed=303, length=2800, half_lanes=3, fill=0.9, towers=0.6, height=(60, 210),
-         sky=dict(ZenithColor=[0.15, 0.38, 0.8, 1], HorizonColor=[0.8, 0.88, 0.95, 1], CloudCover=0.55),
+    dict(number=3, theme=THEMES[3], seed=303, length=2800, half_lanes=3, fill=0.9, towers=0.6, height=(60, 210),
          rivals=[(LOSER, 0, 150), (RIVAL, 0, -50), (NORMAL, 0, -150), (NORMAL, 1, 50)],
          courses={0: [-150, -150, -50, -50, -150, -50, -50], 1: [50, 150, 150, 50, 50, 150, 50]}),
     # Stage 4: the shortest race, a sparse town and two pilots.
-    dict(number=4, seed=404, length=1900, half_lanes=2, fill=0.55, towers=0.4, height=(30, 150),
-         sky=dict(ZenithColor=[0.22, 0.2, 0.5, 1], HorizonColor=[0.98, 0.58, 0.38, 1], CloudCover=0.3),
+    dict(number=4, theme=THEMES[4], ring_street=-150, seed=404, length=1900, half_lanes=2, fill=0.55, towers=0.4, height=(30, 150),
          rivals=[(RIVAL, 0, 50), (NORMAL, 1, -50)],
          courses={0: [-50, 50, -50], 1: [-50, -150, -50, 50]}),
     # Stage 5: the longest race, a dense downtown and the full field.
-    dict(number=5, seed=505, length=3300, half_lanes=3, fill=0.95, towers=0.65, height=(80, 215),
-         sky=dict(ZenithColor=[0.35, 0.42, 0.55, 1], HorizonColor=[0.7, 0.74, 0.78, 1], CloudCover=0.8),
+    dict(number=5, theme=THEMES[5], seed=505, length=3300, half_lanes=3, fill=0.95, towers=0.65, height=(80, 215),
          rivals=[(NORMAL, 1, 50), (RIVAL, 0, -50), (NORMAL, 0, -150), (LOSER, 0, 250), (RIVAL, 0, 150)],
          courses={0: [-150, -50, -50, 50, 50, -50, -150, -50], 1: [50, 150, 250, 150, 150, 50, 150, 50]}),
 ]
@@ -95,6 +129,7 @@ MODEL_EXTENT = {
     MODEL_BUILDING_WIDE: (16, 10.6, 10),
     MODEL_TOWER: (7.4, 22.5, 7.4),
     MODEL_TANK: (4.2, 4.3, 4.2),
+    "Models/House": (6, 6.8, 6),
 }
 GROUND_TILE_SIZE = 200
 GOAL_ARCH_SCALE = 14
@@ -106,14 +141,22 @@ def model_exists(path):
     return (ROOT / (path + ".json")).is_file()
 
 
-def model_child(path, size):
+def tinted(node, tint):
+    """A model instance in the stage's palette: its colours multiplied by `tint` (None: as made)."""
+    if tint:
+        node["components"] = [{"type": "ShapeTint", "Tint": tint}]
+    return node
+
+
+def model_child(path, size, tint=None):
     """The model at `path` scaled to a box volume of `size` centred on its owner, or None when the
     model does not exist yet."""
     if not model_exists(path):
         return None
     extent = MODEL_EXTENT[path]
     scale = [round(size[i] / extent[i], 3) for i in range(3)]
-    return {"template": path, "name": "Model", "position": [0, round(-size[1] / 2, 2), 0], "scale": scale}
+    return tinted({"template": path, "name": "Model", "position": [0, round(-size[1] / 2, 2), 0], "scale": scale},
+                  tint)
 
 
 def box(name, position, size, tag=None, model=None):
@@ -125,6 +168,13 @@ def box(name, position, size, tag=None, model=None):
     if model:
         node["children"] = [model]
     return node
+
+
+def beacon(height):
+    """A red light on top of a tower, drawn at full colour: towers stand out at night."""
+    return {"name": "Beacon", "position": [0, round(height / 2 - 6, 1), 0], "components": [
+        {"type": "ShapeModel", "CastShadows": False, "Parts": [
+            {"name": "lamp", "shape": "sphere", "radius": 2.4, "color": [1, 0.2, 0.15, 1], "unlit": True}]}]}
 
 
 def rows_of(length):
@@ -151,12 +201,17 @@ def city(stage, rng):
             tower = abs(x) <= LANE_SPACING and rng.random() < stage["towers"]
             height = CEILING + TOWER_ABOVE_CEILING if tower else rng.uniform(low, high)
             name = f"{'Tower' if tower else 'Building'}_{r:02d}_{int(x):+04d}"
+            theme = stage["theme"]
             if tower:
-                look = MODEL_TOWER
+                look, tint = MODEL_TOWER, theme.get("tower_tint")
+            elif height < LOW_BUILDING:
+                look, tint = theme.get("low_model", MODEL_BUILDING_WIDE), theme.get("low_tint")
             else:
-                look = MODEL_BUILDING_WIDE if height < LOW_BUILDING else MODEL_BUILDING_TALL
-            model = model_child(look, (width, height, depth))
+                look, tint = MODEL_BUILDING_TALL, theme.get("tall_tint")
+            model = model_child(look, (width, height, depth), tint)
             node = box(name, (x, height / 2, z), (width, height, depth), "Obstacle", model)
+            if tower and theme.get("beacons"):
+                node.setdefault("children", []).append(beacon(height))
             buildings.append(node)
             if not tower and rng.random() < 0.2:
                 tank = (min(12, width / 3), 10, min(12, depth / 3))
@@ -249,6 +304,39 @@ def bounds(stage):
     return {"name": "Bounds", "children": children}
 
 
+def theme_objects(stage):
+    """The stage's light, air and weather: a sun and an environment of its own (the last enabled
+    wins over the game scene's), weather that rides with the camera, a lamp over the player, the
+    sea beside a harbour."""
+    theme = stage["theme"]
+    objects = []
+    if "sun" in theme:
+        sun = dict(theme["sun"])
+        rotation = sun.pop("rotation")
+        objects.append({"name": "Sun", "rotation": rotation, "components": [dict({"type": "SunLight"}, **sun)]})
+    if "environment" in theme:
+        objects.append({"name": "Air", "components": [dict({"type": "SceneEnvironment", "Fog": True, "Shadows": True,
+                                                            "ShadowExtent": 60, "ShadowMapSize": 2048},
+                                                           **theme["environment"])]})
+    if "weather" in theme:
+        objects.append({"name": "Weather", "components": [
+            {"type": "TagFollower", "Tag": "MainCamera", "Offset": [0, 0, 12]},
+            dict({"type": "ParticleEmitter"}, **theme["weather"])]})
+    if "lamp" in theme:
+        objects.append({"name": "PlayerLamp", "rotation": [70, 0, 0], "components": [
+            {"type": "TagFollower", "Tag": "Player", "Offset": [0, 40, -15]},
+            dict({"type": "SpotLamp"}, **theme["lamp"])]})
+    if "sea" in theme and model_exists(MODEL_GROUND):
+        side = side_limit(stage)
+        width = 3000
+        length = stage["length"] + 2 * BOUND_REACH
+        objects.append(tinted({"template": MODEL_GROUND, "name": "Sea",
+                               "position": [-(side + BOUND_THICKNESS + width / 2), 0.3, stage["length"] / 2],
+                               "scale": [width / GROUND_TILE_SIZE, 1, round(length / GROUND_TILE_SIZE, 3)]},
+                              theme["sea"]))
+    return objects
+
+
 def ring_line(stage):
     """A line of boost rings down one street, in the gaps between rows of buildings: the line that
     pays for leaving the direct way."""
@@ -278,7 +366,7 @@ def stage_node(stage):
         "SkyboxIsRotation": True,
         "MaterialSkybox": {"ref": "Sky"},
     }
-    children = [{"name": "Sky", "components": [dict({"type": "SkyDome"}, **stage["sky"])]}]
+    children = [{"name": "Sky", "components": [dict({"type": "SkyDome"}, **stage["theme"]["sky"])]}]
     children.append({"name": "PlayerPos", "tag": "PlayerPos", "position": list(PLAYER_START)})
     for i, position in enumerate(line_up(len(rivals))):
         children.append({"name": f"NPCPos{i}", "active": False, "position": position})
@@ -297,11 +385,19 @@ def stage_node(stage):
     children.append(goal)
     ground_size = (2 * (side_limit(stage) + BOUND_REACH), 20, length + 2 * BOUND_REACH)
     ground = box("Ground", (0, -10, length / 2), ground_size)
-    if model_exists(MODEL_GROUND):
-        ground["children"] = [{"template": MODEL_GROUND, "name": "Model", "position": [0, 10, 0],
-                               "scale": [round(ground_size[0] / GROUND_TILE_SIZE, 3), 1,
-                                         round(ground_size[2] / GROUND_TILE_SIZE, 3)]}]
+    if "ground_color" in stage["theme"]:
+        # Paving or asphalt: a plain surface of the stage's own colour instead of the grass tile.
+        ground["children"] = [{"name": "Model", "position": [0, 10, 0], "components": [
+            {"type": "ShapeModel", "Parts": [
+                {"name": "surface", "shape": "plane", "width": ground_size[0], "depth": ground_size[2],
+                 "subdivisions": 4, "color": stage["theme"]["ground_color"], "shadows": False}]}]}]
+    elif model_exists(MODEL_GROUND):
+        ground["children"] = [tinted({"template": MODEL_GROUND, "name": "Model", "position": [0, 10, 0],
+                                      "scale": [round(ground_size[0] / GROUND_TILE_SIZE, 3), 1,
+                                                round(ground_size[2] / GROUND_TILE_SIZE, 3)]},
+                                     stage["theme"].get("ground_tint"))]
     children.append(ground)
+    children += theme_objects(stage)
     children.append(bounds(stage))
     scenery = trees(stage, random.Random(stage["seed"] + 1))  # its own draws: the city stays as it is
     if scenery:

@@ -4,10 +4,12 @@
 #include "ParticleEmitter.h"
 #include "SceneEnvironment.h"
 #include "ShapeModel.h"
+#include "ShapeTint.h"
 #include "SkyDome.h"
 #include "SoundEmitter.h"
 #include "SpotLamp.h"
 #include "SunLight.h"
+#include "TagFollower.h"
 #include "ViewCamera.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/UiComponents.h"
@@ -20,10 +22,12 @@ void RegisterSceneComponents() {
     ComponentRegistry::Register<ParticleEmitter>("ParticleEmitter");
     ComponentRegistry::Register<SceneEnvironment>("SceneEnvironment");
     ComponentRegistry::Register<ShapeModel>("ShapeModel");
+    ComponentRegistry::Register<ShapeTint>("ShapeTint");
     ComponentRegistry::Register<SkyDome>("SkyDome");
     ComponentRegistry::Register<SoundEmitter>("SoundEmitter");
     ComponentRegistry::Register<SpotLamp>("SpotLamp");
     ComponentRegistry::Register<SunLight>("SunLight");
+    ComponentRegistry::Register<TagFollower>("TagFollower");
     ComponentRegistry::Register<ViewCamera>("ViewCamera");
 }
 

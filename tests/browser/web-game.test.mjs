@@ -2,7 +2,8 @@
 // starts and runs, a finger dragged on the canvas reaches the game's input in pixels (origin bottom
 // left), a second finger does not take over, the mouse works too, the frame is drawn, the page's
 // visibility pauses the game, and preferences live in localStorage (read back, saved, and a damaged
-// value kept aside), and a reminder is shown while the page is hidden once its time has come.
+// value kept aside), a reminder is shown while the page is hidden once its time has come, and the
+// event log is kept in localStorage.
 //   node web-game.test.mjs [SITE_DIR]     (default: ../../build-web/site)
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
@@ -477,6 +478,22 @@ test('with notifications allowed, a reminder whose time has come is shown while 
 
         await setHidden(false);
         await page.waitForFunction(() => window.shownReminders.every((r) => r.closed), null, { timeout: frameLimitMs });
+    } finally {
+        await context.close();
+    }
+});
+
+test('the event log lives in localStorage: the start of the race is one JSON line there', async () => {
+    const { context, page } = await openGame();
+    try {
+        const lines = await page.evaluate(() =>
+            (localStorage.getItem('com.velmora.paragliderrace/events.jsonl') || '').split('\n').filter((l) => l));
+        const events = lines.map((line) => JSON.parse(line));
+        const start = events.find((event) => event.kind === 'progression' && event.name === 'Start');
+        assert.ok(start, `no Start in:\n${lines.join('\n')}`);
+        assert.deepEqual(start.parameters, { status: 'complete' });
+        assert.equal(typeof start.seq, 'number');
+        assert.equal(start.session.length, 32);
     } finally {
         await context.close();
     }

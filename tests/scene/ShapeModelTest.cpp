@@ -1,6 +1,7 @@
 // Models made of procedural shapes: what a template's parts become in the frame's draw list.
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <map>
 
 #include "SceneFixture.h"
 #include "engine/core/TemplateNode.h"
@@ -8,6 +9,7 @@
 
 using engine::MeshDesc;
 using engine::MeshShape;
+using engine::SceneObject;
 using engine::ShapeDraw;
 using engine::Vec3;
 
@@ -171,6 +173,47 @@ TEST_F(ShapeModelTest, ASkinsCanopyHasItsOwnColoursAndItsPlayerWearsIt) {
     EXPECT_EQ(player->Data()["template"], "Glider/PlayerGlider");
     EXPECT_EQ(player->Data()["children"][0]["template"], "Glider/Skins/Skin7");
     EXPECT_EQ(player->Data()["children"][0]["name"], "Model");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShapeModelTest, AnInstanceOfAModelTemplateTakesTheTintGivenWithIt) {
+    engine::Resources::AddTemplateText("Test/Crate", R"({"name": "Crate", "components": [
+        {"type": "ShapeModel", "Parts": [ {"name": "box", "color": [1, 1, 0.5, 1]} ]} ]})");
+    Build(R"({"name": "Yard", "children": [
+        {"template": "Test/Crate", "name": "Red", "components": [ {"type": "ShapeTint", "Tint": [1, 0.2, 0.2, 1]} ]},
+        {"template": "Test/Crate", "name": "Plain"} ]})");
+    Play(1);
+    std::map<std::string, engine::Color> colours;
+    for (const auto& shape : Frame().shapes)
+        colours[shape.owner->Name()] = shape.material.baseColor;
+    ASSERT_EQ(colours.size(), 2u);
+    EXPECT_FLOAT_EQ(colours["Red"].g, 0.2f);
+    EXPECT_FLOAT_EQ(colours["Red"].b, 0.1f);
+    EXPECT_FLOAT_EQ(colours["Plain"].g, 1.0f) << "other instances keep the model's own colours";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShapeModelTest, ATagFollowerRidesWithTheTaggedObjectAndStaysPutWithoutOne) {
+    Build(R"({"name": "Street", "children": [
+        {"name": "Rain", "position": [5, 5, 5],
+         "components": [ {"type": "TagFollower", "Tag": "MainCamera", "Offset": [0, 2, 10]} ]} ]})");
+    SceneObject* rain = World().FindByName("Rain");
+    Play(2);
+    EXPECT_EQ(rain->Position(), Vec3(5, 5, 5)) << "nothing to follow yet";
+    SceneObject* camera = World().CreateObject("Camera");
+    camera->SetTag("MainCamera");
+    camera->SetPosition(Vec3(100, 20, 300));
+    Play(1);
+    EXPECT_EQ(rain->Position(), Vec3(100, 22, 310));
+    camera->SetPosition(Vec3(110, 20, 400));
+    Play(1);
+    EXPECT_EQ(rain->Position(), Vec3(110, 22, 410));
 }
 
 }  // namespace
