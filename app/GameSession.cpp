@@ -24,6 +24,7 @@
 #include "rewards/RewardComponents.h"
 #include "services/ServiceComponents.h"
 #include "services/ServicePump.h"
+#include "services/ads/AdComponents.h"
 #include "services/analytics/EventLog.h"
 
 using Velmora::GlobalDataScript;
@@ -36,6 +37,7 @@ void GameSession::RegisterAllComponents() {
     Velmora::RegisterFrameworkComponents();
     RegisterRaceComponents();
     RegisterCourseComponents();
+    services::RegisterAdComponents();
     services::RegisterServiceComponents();
     Velmora::RegisterRewardComponents();
 }

@@ -11,6 +11,7 @@
 #include "engine/core/BuildSettings.h"
 #include "engine/core/FilePreferenceBackend.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Resources.h"
 #include "engine/desktop/DesktopRunner.h"
 #include "engine/desktop/OffscreenShot.h"
@@ -18,6 +19,8 @@
 #include "engine/scene/SoundSystem.h"
 #include "framework/GlobalDataScript.h"
 #include "services/ServicePump.h"
+#include "services/ads/AdSettings.h"
+#include "services/ads/HouseAdService.h"
 #include "services/analytics/EventLogStore.h"
 
 namespace {
@@ -41,6 +44,12 @@ struct CommandLine {
     int stage = 0;  // 0: the stage the saved level names
     int fps = 60;   // headless frames per second of game time
     RaceBot::Pilot pilot = RaceBot::Pilot::Good;
+    std::string ads;  // "show" or "skip"; empty: the build's setting
+    float adFill = -1.0f;
+    float adLoadSeconds = -1.0f;
+    float adRewardSeconds = -1.0f;
+    bool adShowFails = false;
+    bool offline = false;
     bool help = false;
     std::string error;
 };
@@ -51,6 +60,13 @@ bool ParseNumber(const char* text, long long& value) {
     char* end = nullptr;
     value = std::strtoll(text, &end, 10);
     return end && *end == '\0' && end != text;
+}
+
+// A number of at least 0, such as "0.5" or "2".
+bool ParseFraction(const char* text, float& value) {
+    char* end = nullptr;
+    value = std::strtof(text, &end);
+    return end && *end == '\0' && end != text && value >= 0.0f && value == value;
 }
 
 CommandLine Parse(int argc, char** argv) {
@@ -95,6 +111,28 @@ CommandLine Parse(int argc, char** argv) {
         } else if (arg == "--render" || arg == "--screenshot") {
             if (const char* value = next("a PNG file"))
                 line.renderPath = value;
+        } else if (arg == "--ads") {
+            const char* value = next("show or skip");
+            if (value && std::string(value) != "show" && std::string(value) != "skip")
+                line.error = "--ads needs show or skip";
+            else if (value)
+                line.ads = value;
+        } else if (arg == "--ad-fill") {
+            const char* value = next("a share from 0 to 1");
+            if (value && (!ParseFraction(value, line.adFill) || line.adFill > 1.0f))
+                line.error = "--ad-fill needs a share from 0 to 1";
+        } else if (arg == "--ad-load-seconds") {
+            const char* value = next("a number of seconds");
+            if (value && (!ParseFraction(value, line.adLoadSeconds) || line.adLoadSeconds > 600.0f))
+                line.error = "--ad-load-seconds needs a number of seconds from 0 to 600";
+        } else if (arg == "--ad-reward-seconds") {
+            const char* value = next("a number of seconds");
+            if (value && (!ParseFraction(value, line.adRewardSeconds) || line.adRewardSeconds > 600.0f))
+                line.error = "--ad-reward-seconds needs a number of seconds from 0 to 600";
+        } else if (arg == "--ad-show-fails") {
+            line.adShowFails = true;
+        } else if (arg == "--offline") {
+            line.offline = true;
         } else if (arg == "--bot") {
             line.bot = true;
         } else if (arg == "--pilot") {
@@ -126,6 +164,8 @@ CommandLine Parse(int argc, char** argv) {
     }
     if (line.error.empty() && !line.renderPath.empty() && !line.headless)
         line.error = "--render works with --headless";
+    if (line.error.empty() && line.offline && !line.headless)
+        line.error = "--offline works with --headless (the window asks the system)";
     if (line.error.empty() && line.bot && !line.headless)
         line.error = "--bot works with --headless";
     return line;
@@ -134,6 +174,20 @@ CommandLine Parse(int argc, char** argv) {
 void PrintHelp() {
     // The options are listed in app/help.txt: ./play --help prints the same file without building.
     std::printf("%s\n%s", engine::build::kProductName, kHelpText);
+}
+
+// The advert settings of this run, from the command line.
+void ApplyAdOptions(const CommandLine& line) {
+    if (!line.ads.empty())
+        services::AdSettings::SetDebugSkipAtStart(line.ads == "skip");
+    services::HouseAdSettings& house = services::HouseAdService::RunSettings();
+    if (line.adFill >= 0.0f)
+        house.fill = line.adFill;
+    if (line.adLoadSeconds >= 0.0f)
+        house.loadSeconds = line.adLoadSeconds;
+    if (line.adRewardSeconds >= 0.0f)
+        house.rewardedSeconds = line.adRewardSeconds;
+    house.showFails = line.adShowFails;
 }
 
 std::string TimeText(double seconds) {
@@ -191,6 +245,11 @@ int main(int argc, char** argv) {
     if (line.web) {
         std::fprintf(stderr, "The browser version is built and served by ./play --web (tools/web).\n");
         return 2;
+    }
+    ApplyAdOptions(line);
+    if (line.headless) {
+        engine::Platform::Install(std::make_unique<engine::HeadlessPlatform>(
+            line.offline ? engine::NetworkReach::NotReachable : engine::NetworkReach::ViaLocalNetwork));
     }
     GameSession::Options options;
     options.seed = line.seed;

@@ -7,6 +7,8 @@
 #include "engine/core/Resources.h"
 #include "framework/GlobalDataScript.h"
 #include "services/ServiceComponents.h"
+#include "services/ads/AdMobControllerScript.h"
+#include "services/ads/AdSettings.h"
 #include "services/analytics/GAManagerScript.h"
 
 using Velmora::GlobalDataScript;
@@ -30,7 +32,31 @@ GameMainScript::GameMainScript() : LEVEL_STAGE_PREFAB("Stage/Stage") {}
 
 void GameMainScript::OnCreate() {
     engine::Time::SetTargetFrameRate(kTargetFrameRate);
+    SetUpAdController();
     services::EnsureServiceObject(World());
+}
+
+void GameMainScript::SetUpAdController() {
+    using Velmora::AdMobControllerScript;
+    engine::SceneObject* adMob = FindByName(AdMobControllerScript::OBJECT_NAME);
+    if (!adMob) {
+        adMob = Instantiate(AdMobControllerScript::RESOURCE_ADMOB);
+        if (!adMob)
+            return;  // the runtime has logged the missing template
+        adMob->SetName(AdMobControllerScript::OBJECT_NAME);
+    }
+    if (auto* controller = adMob->Get<AdMobControllerScript>()) {
+        controller->UseBuildUnitIds();
+        controller->SetDebugSkip(services::AdSettings::DebugSkipAtStart());
+        // A build that shows adverts starts the advert network here, once per run; with DebugSkip
+        // on nothing would ever be shown, so nothing is loaded either.
+        if (!controller->DebugSkip())
+            controller->Init();
+    } else {
+        engine::Log::Error(std::string(AdMobControllerScript::RESOURCE_ADMOB) +
+                           " carries no AdMobControllerScript");
+    }
+    World().KeepAcrossScenes(adMob);
 }
 
 void GameMainScript::OnFirstFrame() {

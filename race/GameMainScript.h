@@ -30,6 +30,9 @@ public:
     static void ConfigureFramework();
 
 private:
+    // Finds or makes the advert controller "AdMob", which survives scene loads, and writes its
+    // advert units and its starting DebugSkip.
+    void SetUpAdController();
     engine::SceneObject* PlacePlayerGlider(engine::SceneObject& stage);
     // Another stored stage in place of one that exists but could not be built; null if none.
     engine::SceneObject* LoadFallbackStage(const std::string& failedPath);

@@ -14,6 +14,7 @@
 #include "engine/web/WebCanvas.h"
 #include "engine/web/WebMainLoop.h"
 #include "engine/web/WebPageLifecycle.h"
+#include "engine/web/WebPlatform.h"
 #include "engine/web/WebPointerInput.h"
 #include "engine/web/WebSystemLanguage.h"
 #include "engine/web/WebTestHook.h"
@@ -55,6 +56,7 @@ bool FirstDownloadCovers(const std::string& firstScene) {
 WebGame::WebGame(const Settings& settings) {
     engine::Resources::SetRoot(settings.resourceRoot);
     engine::InstallBrowserLanguage();
+    engine::Platform::Install(std::make_unique<engine::WebPlatform>());
     canvas_ = engine::WebCanvas::Create(settings.canvasSelector);
     if (!canvas_)
         return;

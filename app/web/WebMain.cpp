@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/web/WebMainLoop.h"
+#include "services/ads/AdSettings.h"
+#include "services/ads/HouseAdService.h"
 
 namespace {
 
@@ -48,6 +51,41 @@ bool StartGame(const WebGame::Settings& settings) {
     return true;
 }
 
+std::string PageParameter(const std::string& name) {
+    const std::string script = "new URLSearchParams(location.search).get('" + name + "') || ''";
+    return emscripten_run_script_string(script.c_str());
+}
+
+// A share or a number of seconds from the page's address; false (and a log line) when it is not a
+// number from 0 to `maximum`.
+bool PageNumber(const std::string& name, float maximum, float& value) {
+    const std::string text = PageParameter(name);
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    const float number = std::strtof(text.c_str(), &end);
+    if (!end || *end != '\0' || !(number >= 0.0f && number <= maximum)) {
+        engine::Log::Error("The page's " + name + "=" + text + " is not a number from 0 to " +
+                           std::to_string(maximum) + "; it is not used");
+        return false;
+    }
+    value = number;
+    return true;
+}
+
+// "?ads=show" shows the house adverts ("skip": none, rewards at once); "adFill", "adLoadSeconds"
+// and "adShowFails=1" shape them, so failures can be produced on purpose.
+void ApplyAdParameters() {
+    const std::string ads = PageParameter("ads");
+    if (ads == "show" || ads == "skip")
+        services::AdSettings::SetDebugSkipAtStart(ads == "skip");
+    services::HouseAdSettings& house = services::HouseAdService::RunSettings();
+    PageNumber("adFill", 1.0f, house.fill);
+    PageNumber("adLoadSeconds", 600.0f, house.loadSeconds);
+    PageNumber("adRewardSeconds", 600.0f, house.rewardedSeconds);
+    house.showFails = PageParameter("adShowFails") == "1";
+}
+
 }  // namespace
 
 int main() {
@@ -60,6 +98,7 @@ int main() {
     if (!scene.empty() && std::all_of(scene.begin(), scene.end(),
                                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
         settings.firstScene = scene;
+    ApplyAdParameters();
     engine::Resources::SetRoot(settings.resourceRoot);
     if (FirstSceneHere(settings.firstScene)) {
         if (!StartGame(settings))

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "DesktopPlatform.h"
 #include "LoadingScreen.h"
 #include "engine/core/BuildSettings.h"
 #include "engine/core/Input.h"
@@ -53,6 +54,7 @@ bool DesktopRunner::Open(const WindowSettings& settings) {
     window_->SetFocusCallback([this](bool focused) { HandleFocus(focused); });
     window_->SetIconifyCallback([this](bool iconified) { HandleIconify(iconified); });
     InstallKeyboard();
+    Platform::Install(std::make_unique<DesktopPlatform>(*window_));
     PresentationSystem& presentation = runtime_.GetService<PresentationSystem>();
     presentation.PresentEachFrame([this] {
         window_->Bind();
@@ -87,6 +89,8 @@ void DesktopRunner::InstallKeyboard() {
 void DesktopRunner::Close() {
     if (!window_)
         return;
+    // The platform quits through this window: it must not outlive it.
+    Platform::Reset();
     window_->MakeCurrent();
     if (auto* presentation = runtime_.FindService<PresentationSystem>()) {
         presentation->StopPresenting();

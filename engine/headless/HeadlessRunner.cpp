@@ -1,5 +1,6 @@
 #include "HeadlessRunner.h"
 
+#include "engine/core/Platform.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -14,13 +15,18 @@ void HeadlessRunner::PlayOne() {
     ++played_;
 }
 
+bool HeadlessRunner::QuitRequested() {
+    auto* headless = dynamic_cast<HeadlessPlatform*>(&Platform::Current());
+    return headless && headless->QuitRequested();
+}
+
 void HeadlessRunner::Play(int frames) {
-    for (int i = 0; i < frames; ++i)
+    for (int i = 0; i < frames && !QuitRequested(); ++i)
         PlayOne();
 }
 
 bool HeadlessRunner::PlayUntil(const std::function<bool()>& done, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
+    for (int i = 0; i < maxFrames && !QuitRequested(); ++i) {
         if (done())
             return true;
         PlayOne();

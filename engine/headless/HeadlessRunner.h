@@ -6,7 +6,8 @@ namespace engine {
 
 class Runtime;
 
-// Plays frames with no window at a fixed frame time, so runs are repeatable.
+// Plays frames with no window at a fixed frame time, so runs are repeatable. It stops early once the
+// game has asked the headless platform to quit.
 class HeadlessRunner {
 public:
     static constexpr float kDefaultFrameTime = 1.0f / 60.0f;
@@ -19,6 +20,8 @@ public:
     // Plays until `done` answers true or `maxFrames` have been played; true if `done` was met.
     bool PlayUntil(const std::function<bool()>& done, int maxFrames);
     int FramesPlayed() const { return played_; }
+    // Whether the game has asked the headless platform to quit.
+    static bool QuitRequested();
 
 private:
     void PlayOne();
