@@ -57,13 +57,20 @@ TEST(SaveKillTest, EveryKillDuringASaveLeavesOneWholeVersion) {
     engine::Log::SetEchoToStderr(false);
     const fs::path dir = fs::temp_directory_path() / ("save-kill-" + std::to_string(::getpid()));
     fs::remove_all(dir);
+    // Kills fall anywhere within about two saves, so most land inside one; how long a save takes
+    // differs a lot between builds (sanitizers) and machines, so it is measured first.
+    const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(FilePreferenceBackend(dir.string()).Save(Version(1)));
+    const auto saveMicroseconds =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
+            .count();
     std::mt19937 random(20261224);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 300000);
+    std::uniform_int_distribution<long> delayMicroseconds(0, 2 * saveMicroseconds + 1000);
     int lastGeneration = 1;
     int newerSeen = 0;
     int killedMidWrite = 0;
-    for (int kill = 0; kill < 20; ++kill) {
+    // At least 20 kills, and more until three have come in the middle of a write (at most 300).
+    for (int kill = 0; kill < 300 && (kill < 20 || killedMidWrite < 3); ++kill) {
         SCOPED_TRACE(kill);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -91,7 +98,7 @@ TEST(SaveKillTest, EveryKillDuringASaveLeavesOneWholeVersion) {
         EXPECT_EQ(CompleteGeneration(FilePreferenceBackend(dir.string()).Load()), generation);
     }
     EXPECT_GT(newerSeen, 0) << "some kills came after a save had completed";
-    EXPECT_GT(killedMidWrite, 0) << "some kills came in the middle of a write";
+    EXPECT_GE(killedMidWrite, 3) << "kills came in the middle of a write";
     fs::remove_all(dir);
 }
 
