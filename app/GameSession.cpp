@@ -57,6 +57,7 @@ GameSession::GameSession(const Options& options) {
                                          ? options.makeNotificationService()
                                          : services::MakePlatformNotificationService(options.saveDirectory));
     GlobalDataScript::ResetStaticState();
+    GlobalDataScript::SetDebugFlg(options.debug);
     StageControllerScript::ResetStaticState();
     // The texts follow the system language, chosen at start so the log says which.
     Velmora::LanguageScript::ResetStaticState();
@@ -106,6 +107,7 @@ nlohmann::json GameSession::Summary() const {
     summary["level"] = GlobalDataScript::NowLevel();
     summary["stage_num"] = GlobalDataScript::StageNum();
     summary["coins"] = GlobalDataScript::CoinCount();
+    summary["debug_flg"] = GlobalDataScript::DebugFlg();
     auto* bootstrap = runtime_->FindComponent<GameMainScript>();
     summary["stage"] = bootstrap ? bootstrap->LoadedStagePath() : "";
     auto skin = GlobalDataScript::GetSelectItemObj();

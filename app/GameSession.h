@@ -22,6 +22,8 @@ public:
         std::string saveDirectory;
         uint64_t seed = 1;
         std::string firstScene = "GameMain";
+        // Testers' builds: the collection screen shows its debug panel (DebugFlg).
+        bool debug = false;
         // When set, the preferences live in the backend it makes (the browser's storage, say) and
         // saveDirectory is not used.
         std::function<std::unique_ptr<engine::PreferenceBackend>()> makePreferenceBackend;

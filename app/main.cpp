@@ -32,6 +32,7 @@ constexpr double kUploadGraceSeconds = 2.0;
 struct CommandLine {
     bool headless = false;
     bool bot = false;
+    bool debug = false;
     bool web = false;
     int frames = -1;  // -1: until the window closes (headless: 600)
     uint64_t seed = 1;
@@ -152,6 +153,8 @@ CommandLine Parse(int argc, char** argv) {
             if (value && (!ParseNumber(value, number) || number < 1 || number > 1000))
                 line.error = "--fps needs a number of frames per second from 1 to 1000";
             line.fps = static_cast<int>(number);
+        } else if (arg == "--debug") {
+            line.debug = true;
         } else if (arg == "--web") {
             line.web = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -253,6 +256,7 @@ int main(int argc, char** argv) {
     }
     GameSession::Options options;
     options.seed = line.seed;
+    options.debug = line.debug;
     if (!line.resourceFolder.empty())
         engine::Resources::AddSearchFolder(line.resourceFolder);
     if (!line.scene.empty())

@@ -1,5 +1,6 @@
 #include "RewardComponents.h"
 
+#include "CollectionDebugScript.h"
 #include "ItemCollectionControlScript.h"
 #include "ItemCollectionScrollViewScript.h"
 #include "ItemControlScript.h"
@@ -18,7 +19,16 @@ void RegisterRewardComponents() {
     ComponentRegistry::Register<ItemGachaScript>("ItemGachaScript");
     ComponentRegistry::Register<RouletteControlScript>("RouletteControlScript");
     ComponentRegistry::Register<RouletteItemScript>("RouletteItemScript");
+    ComponentRegistry::Register<CollectionDebugScript>("CollectionDebugScript");
     // The operations the screens' buttons bind by name.
+    for (const auto& [name, operation] :
+         {std::pair{"PointerUpImgDebug", &CollectionDebugScript::PointerUpImgDebug},
+          std::pair{"OnClickBtnOk", &CollectionDebugScript::OnClickBtnOk},
+          std::pair{"OnClickBtnInitGacha", &CollectionDebugScript::OnClickBtnInitGacha},
+          std::pair{"OnClickBtnOpenGacha", &CollectionDebugScript::OnClickBtnOpenGacha},
+          std::pair{"OnClickBtnLanguage", &CollectionDebugScript::OnClickBtnLanguage},
+          std::pair{"OnClickBtnClose", &CollectionDebugScript::OnClickBtnClose}})
+        ComponentRegistry::RegisterOperation("CollectionDebugScript", name, operation);
     ComponentRegistry::RegisterOperation("ItemControlScript", "PointerUpSelectItem",
                                          &ItemControlScript::PointerUpSelectItem);
     ComponentRegistry::RegisterOperation("ItemGachaScript", "PointerUpGacha",

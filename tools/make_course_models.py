@@ -247,7 +247,7 @@ def cloud():
 
 
 def car(body="#e63946"):
-    """A small car, 1.4 long, its wheels turning while "01_Run" is on."""
+    """A small car, 1.4 long, its wheels turning while "01_Run" is on (as it is until a script stops it)."""
     wheels = []
     for n, (x, z) in enumerate([(-0.36, 0.45), (0.36, 0.45), (-0.36, -0.45), (0.36, -0.45)]):
         wheels.append({"name": f"Wheel{n}", "position": [x, 0.18, z], "components": [model([
@@ -267,7 +267,7 @@ def car(body="#e63946"):
             {"name": "lampRight", "shape": "box", "size": [0.14, 0.08, 0.03], "position": [0.24, 0.38, 0.71],
              "color": rgb("#fff3b0"), "unlit": True}]),
         {"type": "MotionAnimator", "States": {"00_Stop": [], "01_Run": spin + [
-            {"motion": "bob", "height": 0.015, "period": 0.4}]}, "On": ["00_Stop"]}],
+            {"motion": "bob", "height": 0.015, "period": 0.4}]}, "On": ["01_Run"]}],
         "children": wheels}
 
 

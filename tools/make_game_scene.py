@@ -3,7 +3,8 @@
 
 The scene holds what every race needs beside the stage itself: the bootstrap, the chase camera,
 the sun and the scene's environment, and the head-up display under "Canvas" (counters, countdown,
-race clock, distance gauges, ball stock, the tuning holder). Run again after changing it."""
+race clock, distance gauges, ball stock), and the flight tuning panel that a tap on the bottom-left
+corner ("ImgGameDebug") opens. Run again after changing it."""
 import json
 import pathlib
 
@@ -109,11 +110,66 @@ def distance_gauges():
     return gauges
 
 
+def tuning_button(name, label, position, size, color=(1, 1, 1, 1), text_color=(0.1, 0.12, 0.2, 1)):
+    return {"name": name,
+            "components": [rect((0.5, 0.5), (0.5, 0.5), position, size),
+                           image("Framework/Graphics/button", color), {"type": "ButtonWidget"}],
+            "children": [{"name": "Caption", "components": [{"type": "UiRect", "Stretch": True},
+                                                            text(label, 48, "center", text_color)]}]}
+
+
+def tuning_panel():
+    """The flight tuning panel that a tap on ImgGameDebug opens (hidden until then)."""
+    rows = [("IptFingerPlay", "FingerPlay"), ("IptPlayerSpeed", "PlayerSpeed"),
+            ("IptAmountOfFingerX", "AmountOfFingerX"), ("IptAmountOfFingerY", "AmountOfFingerY")]
+    children = [{"name": "Title", "components": [rect((0.5, 1), (0.5, 1), (0, -30), (860, 90)),
+                                                 text("Flight tuning", 64)]}]
+    for n, (name, label) in enumerate(rows):
+        y = 420 - n * 150
+        children.append({"name": f"Label{label}", "components": [rect((0.5, 0.5), (0, 0.5), (-420, y), (420, 110)),
+                                                                   text(label, 46, "left")]})
+        children.append({"name": name, "components": [
+            rect((0.5, 0.5), (0.5, 0.5), (210, y), (380, 110)),
+            image("Framework/Graphics/panel", (1, 1, 1, 0.95)),
+            {"type": "InputFieldWidget", "FontSize": 54, "MaxLength": 12}]})
+    children.append({"name": "LabelUpAndDown", "components": [rect((0.5, 0.5), (0, 0.5), (-420, -180), (420, 110)),
+                                                              text("UpAndDown", 46, "left")]})
+    children.append({"name": "TglUpAndDown", "components": [
+        rect((0.5, 0.5), (0.5, 0.5), (110, -180), (110, 110)), image("Framework/Graphics/panel"),
+        {"type": "ToggleWidget", "IsOn": True}],
+        "children": [{"name": "Checkmark", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (70, 70)),
+                                                          image("Framework/Graphics/bar", (0.1, 0.7, 0.3, 1))]}]})
+    for kind, label in enumerate(["Default", "Back", "FPS"]):
+        children.append(tuning_button(f"BtnPlayerCameraView{kind}", label, (-280 + kind * 280, -330), (250, 110)))
+    children.append({"name": "TxtMessage", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, -450), (860, 80)),
+                                                          text("", 44, "center", (1, 0.85, 0.4, 1))]})
+    children.append(tuning_button("BtnOk", "OK", (-200, -570), (320, 120), (0.3, 0.8, 0.4, 1)))
+    children.append(tuning_button("BtnClose", "Close", (200, -570), (320, 120), (0.95, 0.45, 0.4, 1)))
+    return {"name": "PnlGameDebug", "active": False,
+            "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (960, 1320)),
+                           image("Framework/Graphics/panel", (0.06, 0.1, 0.22, 0.92))],
+            "children": children}
+
+
+def tuning_holder():
+    base = "Canvas/PnlGameDebug/"
+    return {"name": "ImgGameDebug",
+            "components": [rect((0, 0), (0, 0), (0, 0), (120, 120)),
+                           image(None, (1, 1, 1, 0)), {"type": "ButtonWidget"},
+                           {"type": "DebugGameScript", "Pnl": {"ref": "Canvas/PnlGameDebug"},
+                            "IptFingerPlay": {"ref": base + "IptFingerPlay"},
+                            "IptPlayerSpeed": {"ref": base + "IptPlayerSpeed"},
+                            "IptAmountOfFingerX": {"ref": base + "IptAmountOfFingerX"},
+                            "IptAmountOfFingerY": {"ref": base + "IptAmountOfFingerY"},
+                            "TglUpAndDown": {"ref": base + "TglUpAndDown"},
+                            "BtnPlayerCameraView": [{"ref": base + f"BtnPlayerCameraView{k}"} for k in range(3)],
+                            "BtnOk": {"ref": base + "BtnOk"}, "BtnClose": {"ref": base + "BtnClose"},
+                            "TxtMessage": {"ref": base + "TxtMessage"}}]}
+
+
 def canvas():
     children = [
-        {"name": "ImgGameDebug",
-         "components": [rect((0, 0), (0, 0), (0, 0), (120, 120), BlocksPointer=False),
-                        image(None, (1, 1, 1, 0)), {"type": "DebugGameScript"}]},
+        tuning_holder(),
         top_bar(),
         progress(),
         {"name": "TxtElapsedTime",
@@ -131,6 +187,7 @@ def canvas():
     children += [{"name": f"BallStockCount_{n}",
                   "components": [rect((1, 0), (1, 0), (-36 - (3 - n) * 110, 330), (96, 96)),
                                  image("Icon/BallStock", PreserveAspect=True)]} for n in (1, 2, 3)]
+    children.append(tuning_panel())  # above the rest of the display
     return {"name": "Canvas", "components": [{"type": "UiCanvas"}], "children": children}
 
 

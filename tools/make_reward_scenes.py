@@ -268,13 +268,67 @@ def collection_scene():
                   coin_bar(), title("SKINS", -250), preview, grid,
                   button("ImgBackBtn", "BACK", (0.36, 0.62, 1, 1), (150, -250), size=(240, 120), anchor=(0, 1),
                          operations=["BtnGameBackScript.PointerUpUI"], font=56),
-                  {"name": "ImgDebug", "active": False,
-                   "components": [rect((0, 0), (0, 0), (0, 0), (120, 120)), image(None, (1, 1, 1, 0.01))]},
-                  {"name": "PnlDebugBG", "active": False,
-                   "components": [stretch(), image(None, (0, 0, 0, 0.6))]},
-                  gacha]}
+                  gacha,
+                  *collection_debug_panel()]}  # the testers' panel above everything
     canvas["children"][4]["components"].append({"type": "SoundEmitter", "Clip": "Sound/button"})
     return {"objects": sky_backdrop() + [canvas]}
+
+
+def collection_debug_panel():
+    """The testers' panel behind the debug entry (CollectionDebugScript on ImgDebug): the five
+    counters, skin reset and open-all, the language switch, the framework version, the advert skip."""
+    base = "Canvas/PnlDebugBG/Panel/"
+    target = "Canvas/ImgDebug"
+    children = [{"name": "Title", "components": [rect((0.5, 1), (0.5, 1), (0, -24), (860, 90)),
+                                                 text("Debug", 64)]}]
+    rows = [("IptCoin", "Coin"), ("IptStar", "Star"), ("IptLevel", "Level"), ("IptProgress", "Progress"),
+            ("IptTutorial", "Tutorial")]
+    for n, (name, label) in enumerate(rows):
+        y = 520 - n * 130
+        children.append({"name": f"Label{label}", "components": [rect((0.5, 0.5), (0, 0.5), (-420, y), (400, 100)),
+                                                                   text(label, 48, "left")]})
+        children.append({"name": name, "components": [
+            rect((0.5, 0.5), (0.5, 0.5), (200, y), (420, 100)), image("Framework/Graphics/panel", (1, 1, 1, 0.95)),
+            {"type": "InputFieldWidget", "FontSize": 52, "MaxLength": 11, "Color": INK}]})
+    def op(name):
+        return [f"CollectionDebugScript.{name}"]
+    children += [
+        button("BtnOk", "OK", (0.3, 0.8, 0.4, 1), (-220, -200), size=(380, 110), font=50, anchor=(0.5, 0.5),
+               operations=op("OnClickBtnOk"), target=target),
+        button("BtnLanguage", "日本語", (0.36, 0.62, 1, 1), (220, -200), size=(380, 110), font=50,
+               anchor=(0.5, 0.5), operations=op("OnClickBtnLanguage"), target=target),
+        button("BtnInitGacha", "RESET SKINS", (1, 0.62, 0.2, 1), (-220, -330), size=(380, 110), font=44,
+               anchor=(0.5, 0.5), operations=op("OnClickBtnInitGacha"), target=target),
+        button("BtnOpenGacha", "OPEN ALL", (1, 0.62, 0.2, 1), (220, -330), size=(380, 110), font=44,
+               anchor=(0.5, 0.5), operations=op("OnClickBtnOpenGacha"), target=target),
+        {"name": "LabelAdSkip", "components": [rect((0.5, 0.5), (0, 0.5), (-420, -460), (400, 100)),
+                                               text("Ad skip", 48, "left")]},
+        {"name": "TglAdSkip", "components": [rect((0.5, 0.5), (0.5, 0.5), (60, -460), (100, 100)),
+                                             image("Framework/Graphics/panel"), {"type": "ToggleWidget"}],
+         "children": [{"name": "Checkmark", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (64, 64)),
+                                                           image("Framework/Graphics/bar", (0.1, 0.7, 0.3, 1))]}]},
+        {"name": "txtVer", "components": [rect((0.5, 0.5), (1, 0.5), (420, -460), (300, 100)),
+                                          text("", 44, "right")]},
+        {"name": "TxtMessage", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, -560), (860, 80)),
+                                              text("", 42, "center", (1, 0.85, 0.4, 1))]},
+        button("BtnClose", "CLOSE", (0.95, 0.45, 0.4, 1), (0, -680), size=(420, 120), font=50,
+               anchor=(0.5, 0.5), operations=op("OnClickBtnClose"), target=target),
+    ]
+    panel = {"name": "Panel", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (960, 1560)),
+                                             image("Framework/Graphics/panel", (0.06, 0.1, 0.22, 0.95))],
+             "children": children}
+    entry = {"name": "ImgDebug", "active": False,
+             "components": [rect((0, 0), (0, 0), (0, 0), (120, 120)), image(None, (1, 1, 1, 0.01)),
+                            {"type": "ButtonWidget", "OnPointerUp": op("PointerUpImgDebug")},
+                            {"type": "CollectionDebugScript", "Pnl": {"ref": "Canvas/PnlDebugBG"},
+                             "IptCoin": {"ref": base + "IptCoin"}, "IptStar": {"ref": base + "IptStar"},
+                             "IptLevel": {"ref": base + "IptLevel"}, "IptProgress": {"ref": base + "IptProgress"},
+                             "IptTutorial": {"ref": base + "IptTutorial"},
+                             "BtnLanguage": {"ref": base + "BtnLanguage"}, "txtVer": {"ref": base + "txtVer"},
+                             "TglAdSkip": {"ref": base + "TglAdSkip"}, "TxtMessage": {"ref": base + "TxtMessage"}}]}
+    background = {"name": "PnlDebugBG", "active": False,
+                  "components": [stretch(), image(None, (0, 0, 0, 0.6))], "children": [panel]}
+    return [entry, background]
 
 
 def write(path, data):

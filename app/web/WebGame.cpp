@@ -64,6 +64,7 @@ WebGame::WebGame(const Settings& settings) {
     GameSession::Options options;
     options.seed = settings.seed;
     options.firstScene = settings.firstScene;
+    options.debug = settings.debug;
     options.makePreferenceBackend = [] {
         return std::make_unique<engine::LocalStoragePreferenceBackend>(engine::build::kApplicationId);
     };

@@ -25,6 +25,7 @@ public:
         std::string resourceRoot = "/resources";
         uint64_t seed = 1;
         std::string firstScene = "GameMain";
+        bool debug = false;  // a tester's build (?debug=1)
     };
 
     explicit WebGame(const Settings& settings);

@@ -99,6 +99,9 @@ int main() {
                                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
         settings.firstScene = scene;
     ApplyAdParameters();
+    // "?debug=1" is a tester's build: the collection screen offers its debug panel.
+    settings.debug = std::string(emscripten_run_script_string(
+                         "new URLSearchParams(location.search).get('debug') || ''")) == "1";
     engine::Resources::SetRoot(settings.resourceRoot);
     if (FirstSceneHere(settings.firstScene)) {
         if (!StartGame(settings))

@@ -65,6 +65,11 @@ TEST_F(HeadlessAppTest, FreshInstallPrintsTheStageTheSkinAndThePlayerPosition) {
     EXPECT_TRUE(fs::exists(dir_ / "preferences.json")) << "the save folder holds the store";
 }
 
+TEST_F(HeadlessAppTest, DebugSwitchesOnTheTestersFlagAndIsNotSaved) {
+    EXPECT_EQ(Play("--frames 2 --debug")["debug_flg"], true);
+    EXPECT_EQ(Play("--frames 2")["debug_flg"], false) << "a later run without --debug is a player's";
+}
+
 TEST_F(HeadlessAppTest, SavedProgressDecidesTheStageOfTheNextRun) {
     Play("--frames 1");
     // Write a save as a later level would have left it.

@@ -2,6 +2,7 @@
 
 #include "race/DebugGameScript.h"
 #include "race/RaceComponents.h"
+#include "services/ads/AdMobControllerScript.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -38,6 +39,16 @@ TEST_F(DebugGameScriptTest, StoreWithTheMarkerButNoSpeedAnswersZero) {
     EXPECT_FLOAT_EQ(tuning->GetPlayerSpeed(), 0);
     EXPECT_FALSE(Store().HasKey("PlayerSpeed"));
     EXPECT_EQ(log_.Count(engine::LogLevel::Info, "Create Debug Data"), 0);
+}
+
+TEST_F(DebugGameScriptTest, TheFirstFrameSwitchesTheAdvertsDebugSkipOn) {
+    auto* adverts = World().CreateObject("AdMob")->Add<Velmora::AdMobControllerScript>();
+    adverts->SetDebugSkip(false);
+    DebugGameScript* tuning = Create();
+    EXPECT_FALSE(tuning->GetInitFlg());
+    Play(1);
+    EXPECT_TRUE(tuning->GetInitFlg());
+    EXPECT_TRUE(adverts->DebugSkip()) << "rewards are granted at once and interstitials skipped";
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "app/RivalFinishWatch.h"
 #include "engine/core/Log.h"
 #include "engine/headless/HeadlessRunner.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavSurface.h"
 #include "engine/physics/PhysicsBenchmark.h"
 #include "engine/scene/SoundSystem.h"
 #include "framework/GlobalDataScript.h"
@@ -86,6 +88,40 @@ void PhysicsStepsPerSecond() {
     std::printf("physics_layer_overhead: %.2f ratio\n", raw / layer);
 }
 
+// The navigation mesh of the largest stage (the longest city): milliseconds to bake it from its
+// streets, and microseconds per frame to move its cars' agents.
+void NavigationFigures() {
+    GameSession session(GameSession::Options{});
+    Velmora::GlobalDataScript::SetNowLevel(5);
+    Velmora::GlobalDataScript::SetGameMode(Velmora::GlobalDataScript::E_GAME_MODE::NEXT);
+    engine::HeadlessRunner runner(session.Runtime());
+    runner.Play(2);
+    auto* surface = session.Runtime().FindComponent<engine::NavSurface>();
+    if (!surface || !surface->Mesh()) {
+        std::printf("nav_mesh_bake_largest_stage: n/a (no streets in the stage)\n");
+        return;
+    }
+    constexpr int kBakes = 10;
+    double total = 0.0;
+    for (int i = 0; i < kBakes; ++i) {
+        surface->Bake();
+        total += surface->LastBakeMilliseconds();
+    }
+    std::printf("nav_mesh_bake_largest_stage: %.1f ms\n", total / kBakes);
+    // The stage's cars join the new mesh on their next frame.
+    runner.Play(60 * 5);
+    int cars = 0;
+    session.Runtime().VisitActive(
+        [&cars](engine::SceneObject& object) { cars += object.Get<engine::NavAgent>() ? 1 : 0; });
+    constexpr int kFrames = 20000;
+    engine::NavMesh* mesh = surface->Mesh();
+    const double seconds = SecondsOf([&] {
+        for (int i = 0; i < kFrames; ++i)
+            mesh->Update(1.0f / 60.0f);
+    });
+    std::printf("nav_agents_frame_cost: %.2f us (%d cars)\n", seconds * 1e6 / kFrames, cars);
+}
+
 // Resident memory now, from /proc (0 where there is none).
 double ResidentMegabytes() {
     std::ifstream statm("/proc/self/statm");
@@ -146,6 +182,7 @@ int main(int argc, char** argv) {
         {"game_scene_start", GameSceneStart},
         {"render_fps", RenderFps},
         {"physics_steps_per_second", PhysicsStepsPerSecond},
+        {"navigation", NavigationFigures},
         {"soak", SoakRaces},
     };
     for (const auto& [name, run] : benchmarks) {
