@@ -13,11 +13,14 @@
 #include "engine/nav/NavComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneComponents.h"
+#include "engine/ui/ButtonWidget.h"
 #include "engine/ui/InputFieldWidget.h"
 #include "engine/ui/ScrollArea.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/GlobalDataScript.h"
 #include "framework/LanguageScript.h"
+#include "framework/LevelEndComponents.h"
 #include "race/GameMainScript.h"
 #include "race/RaceComponents.h"
 #include "race/StageControllerScript.h"
@@ -35,6 +38,7 @@ void GameSession::RegisterAllComponents() {
     engine::RegisterSceneComponents();
     engine::RegisterNavComponents();
     Velmora::RegisterFrameworkComponents();
+    Velmora::RegisterLevelEndComponents();
     RegisterRaceComponents();
     RegisterCourseComponents();
     services::RegisterAdComponents();
@@ -134,6 +138,18 @@ nlohmann::json GameSession::Summary() const {
             fields[object.Name()] = field->Text();
     });
     summary["input_fields"] = fields;
+    // Where the buttons one can press now are (screen pixels, origin bottom left), by scene path.
+    nlohmann::json buttons = nlohmann::json::object();
+    if (auto* ui = runtime_->FindService<engine::UiSystem>()) {
+        const engine::UiLayout& layout = ui->Layout();
+        runtime_->VisitActive([&buttons, &layout](engine::SceneObject& object) {
+            const auto* button = object.Get<engine::ButtonWidget>();
+            const engine::UiElement* placed = layout.Find(&object);
+            if (button && button->Interactable() && button->IsActiveAndEnabled() && placed)
+                buttons[object.PathName()] = {placed->rect.Center().x, placed->rect.Center().y};
+        });
+    }
+    summary["buttons"] = buttons;
     // How far each shown scroll area is scrolled (reference pixels) and can scroll, by object name.
     nlohmann::json scrolls = nlohmann::json::object();
     runtime_->VisitActive([&scrolls](engine::SceneObject& object) {

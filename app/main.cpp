@@ -6,8 +6,10 @@
 
 #include "GameSession.h"
 #include "HelpText.h"
+#include "LevelBot.h"
 #include "RaceBot.h"
 #include "RivalFinishWatch.h"
+#include "engine/core/AddressOpener.h"
 #include "engine/core/BuildSettings.h"
 #include "engine/core/FilePreferenceBackend.h"
 #include "engine/core/Log.h"
@@ -42,8 +44,9 @@ struct CommandLine {
     std::string collectorUrl = engine::build::kEventCollectorUrl;
     std::string scene;
     std::string renderPath;
-    int stage = 0;  // 0: the stage the saved level names
-    int fps = 60;   // headless frames per second of game time
+    int stage = 0;   // 0: the stage the saved level names
+    int fps = 60;    // headless frames per second of game time
+    int levels = 0;  // with --bot: levels to play in a row through the level-end buttons
     RaceBot::Pilot pilot = RaceBot::Pilot::Good;
     std::string ads;  // "show" or "skip"; empty: the build's setting
     float adFill = -1.0f;
@@ -153,6 +156,12 @@ CommandLine Parse(int argc, char** argv) {
             if (value && (!ParseNumber(value, number) || number < 1 || number > 1000))
                 line.error = "--fps needs a number of frames per second from 1 to 1000";
             line.fps = static_cast<int>(number);
+        } else if (arg == "--levels") {
+            const char* value = next("a number of levels");
+            if (value && (!ParseNumber(value, number) || number < 1 || number > 100000))
+                line.error = "--levels needs a number of levels from 1 to 100000";
+            line.levels = static_cast<int>(number);
+            line.bot = true;
         } else if (arg == "--debug") {
             line.debug = true;
         } else if (arg == "--web") {
@@ -283,6 +292,12 @@ int main(int argc, char** argv) {
         return 1;
     if (line.stage > 0)
         Velmora::GlobalDataScript::SetStageNum(line.stage);
+    if (line.headless && line.levels > 0) {
+        LevelBot bot(session, line.pilot, 1.0f / static_cast<float>(line.fps));
+        const bool finished = bot.Play(line.levels, stdout);
+        session.EventLog().FinishUploads(kUploadGraceSeconds);
+        return finished ? 0 : 1;
+    }
     if (line.headless) {
         const int frames = line.frames < 0 ? 600 : line.frames;
         bool rendered = true;
@@ -304,6 +319,8 @@ int main(int argc, char** argv) {
         session.EventLog().FinishUploads(kUploadGraceSeconds);
         return rendered ? 0 : 1;
     }
+    // In the window, store and web addresses open in the desktop's browser.
+    engine::AddressOpener::Install(std::make_unique<engine::DesktopAddressOpener>());
     engine::DesktopRunner runner(session.Runtime());
     if (!runner.Open()) {
         std::fprintf(stderr, "No window could be opened (no display?). Try --headless.\n");

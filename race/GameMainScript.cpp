@@ -62,6 +62,10 @@ void GameMainScript::SetUpAdController() {
 void GameMainScript::OnFirstFrame() {
     ConfigureFramework();
     LoadLevelStage();
+    // Coming back from a reward scene the level-end flow has left NEXT: the stage for the current
+    // stage number is the one just loaded, so the frame step must not load it a second time.
+    if (GlobalDataScript::GameMode() == GlobalDataScript::E_GAME_MODE::NEXT)
+        GlobalDataScript::SetGameMode(GlobalDataScript::E_GAME_MODE::PLAY);
     if (GAManagerScript::instance)
         GAManagerScript::instance->GACompleteEventSend("Start");
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/ImageWidget.h"
 #include "engine/ui/TextWidget.h"
 #include "framework/GlobalDataScript.h"
+#include "services/ads/AdMobControllerScript.h"
 
 namespace Velmora {
 namespace {
@@ -32,6 +33,10 @@ float ItemGachaScript::Now() const {
 }
 
 void ItemGachaScript::OnFirstFrame() {
+    engine::SceneObject* adMob = FindByName("AdMob");
+    AdMob = adMob ? adMob->Get<AdMobControllerScript>() : nullptr;
+    if (!AdMob)
+        engine::Log::Error("ItemCollection: no ad controller \"AdMob\"; the re-draw cannot be offered");
     SetShown(EffectRay, false);
     SetShown(PnlFilter, false);
     MyAudio = Object()->Get<engine::SoundEmitter>();
@@ -59,6 +64,8 @@ void ItemGachaScript::PointerUpGachaRe() {
     if (AnimMode != ANIME_IDLE)
         return;
     GlobalDataScript::SetRewardID(GlobalDataScript::E_REWARD_ID::ITEM_GET_GACHA);
+    if (AdMob)
+        AdMob->ShowRewardedAd();
 }
 
 void ItemGachaScript::HideEffect() {

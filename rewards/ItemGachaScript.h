@@ -13,6 +13,8 @@ class SoundEmitter;
 
 namespace Velmora {
 
+class AdMobControllerScript;
+
 // The skin gacha: draws one skin the player does not own. A draw starts from the gacha button
 // (paid in coins, at the price of the ladder's current rung) or from the re-draw button (paid by
 // a rewarded advert). The picture flicks through the candidates, fast for a random 2.5 to 3.5 s,
@@ -79,6 +81,7 @@ private:
     int SelectItemNum = 0;
     engine::SoundEmitter* MyAudio = nullptr;
     std::vector<std::shared_ptr<ItemObjScript>> NotGetItems;
+    AdMobControllerScript* AdMob = nullptr;
     // The owned skin that was selected when the draw began.
     std::string selectionBeforeDraw_;
 };

@@ -12,6 +12,7 @@
 #include "engine/ui/TextWidget.h"
 #include "framework/CoinGetAnimScript.h"
 #include "framework/LanguageScript.h"
+#include "services/ads/AdMobControllerScript.h"
 
 namespace Velmora {
 namespace {
@@ -50,6 +51,10 @@ RouletteItemScript* RouletteControlScript::Item(int index) const {
 }
 
 void RouletteControlScript::OnFirstFrame() {
+    engine::SceneObject* adMob = FindByName("AdMob");
+    AdMob = adMob ? adMob->Get<AdMobControllerScript>() : nullptr;
+    if (!AdMob)
+        engine::Log::Error("StarRoulette: no ad controller \"AdMob\"; one more spin cannot be offered");
     CoinAnim = Object()->Get<CoinGetAnimScript>();
     if (!CoinAnim)
         engine::Log::Error("StarRoulette: " + Object()->PathName() +
@@ -252,6 +257,8 @@ void RouletteControlScript::PointerUpStop() {
 
 void RouletteControlScript::PointerUpOnemore() {
     GlobalDataScript::SetRewardID(GlobalDataScript::E_REWARD_ID::STAR_ROULETTE);
+    if (AdMob)
+        AdMob->ShowRewardedAd();
     Enter(Mode::ONE_MORE, false);
 }
 

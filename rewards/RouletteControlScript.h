@@ -8,6 +8,7 @@
 
 namespace Velmora {
 
+class AdMobControllerScript;
 class CoinGetAnimScript;
 class RouletteItemScript;
 
@@ -106,6 +107,7 @@ private:
     void SetShown(engine::ObjectRef& object, bool shown);
     void PlayResultSound();
 
+    AdMobControllerScript* AdMob = nullptr;
     CoinGetAnimScript* CoinAnim = nullptr;
     float RotateSpeed = 0.0f;
     std::array<int, GlobalDataScript::ROULETTE_NUM> ItemNum{};

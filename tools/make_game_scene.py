@@ -187,6 +187,7 @@ def canvas():
     children += [{"name": f"BallStockCount_{n}",
                   "components": [rect((1, 0), (1, 0), (-36 - (3 - n) * 110, 330), (96, 96)),
                                  image("Icon/BallStock", PreserveAspect=True)]} for n in (1, 2, 3)]
+    children += level_end_interfaces() + race_screen_buttons()
     children.append(tuning_panel())  # above the rest of the display
     return {"name": "Canvas", "components": [{"type": "UiCanvas"}], "children": children}
 
@@ -205,7 +206,116 @@ def scene():
                          "Shadows": True, "ShadowExtent": 30, "ShadowMapSize": 1024,
                          "ShadowFollow": "Player"}]},
         canvas(),
+        level_end_controller(),
     ]}
+
+
+# The level end: the race screen's buttons, the clear interface (plain, or with the clear-bonus
+# offer) and the failed interface, switched by GameModeControllerScript. Buttons name the
+# operation their release runs ("OnPointerUp").
+BUTTON_GREEN = [0.3, 0.78, 0.36, 1]
+BUTTON_ORANGE = [1, 0.6, 0.16, 1]
+BUTTON_GREY = [0.55, 0.6, 0.68, 1]
+BUTTON_BLUE = [0.26, 0.6, 0.95, 1]
+CAPTION_SHADOW = [0, 0, 0, 0.35]
+COIN_COUNTER = "Canvas/TopBar/Coins"
+
+
+def button(name, behaviour, caption, anchor, position, size, color, font=64, sound=True, extra=None,
+           children=None):
+    components = [rect(anchor, anchor, position, size),
+                  image("Framework/Graphics/button", color),
+                  {"type": "ButtonWidget", "OnPointerUp": [behaviour + ".PointerUpUI"]},
+                  dict({"type": behaviour}, **(extra or {}))]
+    if sound:
+        components.append({"type": "SoundEmitter", "Clip": "Sound/button"})
+    label = {"name": "Caption", "components": [rect(None, None, (0, 6), (0, 0), Stretch=True),
+                                               dict(text(caption, font), ShadowColor=CAPTION_SHADOW)]}
+    return {"name": name, "components": components, "children": ([label] if caption else []) + (children or [])}
+
+
+def coin_fly_in():
+    return {"type": "CoinGetAnimScript", "ImgCoinPrefab": "Framework/Prefab/ImgCoin",
+            "GoalObj": {"ref": COIN_COUNTER + "/CoinIcon"}, "CoinScript": {"ref": COIN_COUNTER + "/TxtCoin"},
+            "audioEnd": "Sound/coin_total"}
+
+
+def advert_badge(position):
+    """The small yellow "AD" tag of a button that pays after a rewarded advert."""
+    return {"name": "ImgAdvert", "components": [rect((0.5, 0.5), (0.5, 0.5), position, (110, 64), BlocksPointer=False),
+                                                image("Framework/Graphics/bar", (1, 0.82, 0.2, 1))],
+            "children": [{"name": "Caption", "components": [dict(text("AD", 40, "center", (0.2, 0.16, 0.1, 1)),
+                                                                 ShadowColor=[0, 0, 0, 0])]}]}
+
+
+def race_screen_buttons():
+    skins = button("BtnSkins", "BtnNextCollectionScript", "SKINS", (0, 1), (156, -340), (240, 110),
+                   BUTTON_BLUE, 46)
+    # Above the level end's dim: after a lost race the skip is offered beside the retry.
+    skip = button("BtnSkip", "BtnSkipScript", "SKIP", (1, 1), (-156, -340), (240, 110), BUTTON_GREY, 46,
+                  sound=False, children=[advert_badge((110, 40))])
+    vibe = {"name": "BtnVibe", "components": [rect((0, 1), (0, 1), (306, -340), (110, 110)),
+                                              {"type": "ButtonWidget", "OnPointerUp": ["BtnSelectVibeScript.PointerUpUI"]},
+                                              {"type": "BtnSelectVibeScript", "ImgVibe": {"ref": "Canvas/BtnVibe/ImgVibe"}}],
+            "children": [{"name": "ImgVibe", "components": [image("Framework/Graphics/vibe_on", PreserveAspect=True)]}]}
+    return [skins, vibe, skip]
+
+
+def panel(name, title, title_color, children):
+    title_label = {"name": "TxtTitle", "components": [rect((0.5, 1), (0.5, 1), (0, -70), (860, 170)),
+                                                      dict(text(title, 116, "center", title_color),
+                                                           ShadowColor=[0.1, 0.12, 0.25, 0.6])]}
+    return {"name": name, "active": False,
+            "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 40), (920, 1120)),
+                           image("Framework/Graphics/panel", (0.1, 0.2, 0.42, 0.92))],
+            "children": [title_label] + children}
+
+
+def level_end_interfaces():
+    # The dim covers everything but the top bar, so the coin counter stays bright for the fly-in.
+    background = {"name": "PnlBg", "active": False,
+                  "components": [rect(None, (0.5, 0), (0, 0), (0, -170), AnchorMin=[0, 0], AnchorMax=[1, 1]),
+                                 image(None, (0.02, 0.05, 0.14, 0.55))]}
+    bonus = button("ClearBonusBtn", "BtnGameClearBonusScript", "", (0.5, 0.5), (0, -120), (640, 190),
+                   BUTTON_ORANGE, sound=False, extra={"TxtNum": {"ref": "Canvas/GameClearUI/ClearBonusBtn/TxtNum"}},
+                   children=[advert_badge((280, 80)),
+                             {"name": "TxtNum", "components": [rect(None, None, (0, 6), (0, 0), Stretch=True),
+                                                               dict(text("x5", 88), ShadowColor=CAPTION_SHADOW)]}])
+    bonus["components"].append(coin_fly_in())
+    no_thanks = {"name": "ClearBonusNoThanks",
+                 "components": [rect((0.5, 0.5), (0.5, 0.5), (0, -330), (480, 110)),
+                                image(None, (1, 1, 1, 0)),
+                                {"type": "ButtonWidget", "OnPointerUp": ["BtnNextLvScript.PointerUpUI"]},
+                                {"type": "BtnNextLvScript"}, {"type": "SoundEmitter", "Clip": "Sound/button"}],
+                 "children": [{"name": "Caption", "components": [text("No thanks", 54, "center", (0.85, 0.9, 1, 1))]}]}
+    reward_coin = button("BtnRewardCoin", "BtnRewardCoinScript", "", (0.5, 0.5), (0, -470), (460, 130), BUTTON_BLUE,
+                         sound=False, extra={"TxtNum": {"ref": "Canvas/GameClearUI/BtnRewardCoin/TxtNum"}},
+                         children=[advert_badge((190, 45)),
+                                   {"name": "TxtNum", "components": [rect(None, None, (0, 6), (0, 0), Stretch=True),
+                                                                     dict(text("+100", 64), ShadowColor=CAPTION_SHADOW)]}])
+    reward_coin["components"].append(coin_fly_in())
+    cleared = panel("GameClearUI", "LEVEL CLEAR!", (1, 0.86, 0.3, 1), [
+        {"name": "ImgCrown", "components": [rect((0.5, 1), (0.5, 1), (0, -300), (220, 220)),
+                                            image("Framework/Graphics/star_true", PreserveAspect=True)]},
+        reward_coin,
+        button("ClearNext", "BtnNextLvScript", "NEXT", (0.5, 0.5), (0, -120), (640, 190), BUTTON_GREEN, 84),
+        button("ClearRetry", "BtnRetryScript", "RETRY", (0.5, 0.5), (0, -330), (420, 130), BUTTON_GREY, 56),
+        bonus, no_thanks])
+    failed = panel("GameFailedUI", "FAILED", (1, 0.45, 0.4, 1), [
+        {"name": "TxtHint", "components": [rect((0.5, 1), (0.5, 1), (0, -280), (820, 200)),
+                                           text("Only first place\nclears the level", 58, "center", (0.9, 0.94, 1, 1))]},
+        button("BtnRetry", "BtnRetryScript", "RETRY", (0.5, 0.5), (0, -150), (640, 190), BUTTON_GREEN, 84)])
+    return [background, cleared, failed]
+
+
+def level_end_controller():
+    fields = {name: {"ref": "Canvas/" + path} for name, path in [
+        ("GameClearUI", "GameClearUI"), ("GameFailedUI", "GameFailedUI"),
+        ("ClearBonusBtn", "GameClearUI/ClearBonusBtn"), ("ClearBonusNoThanks", "GameClearUI/ClearBonusNoThanks"),
+        ("ClearRetry", "GameClearUI/ClearRetry"), ("ClearNext", "GameClearUI/ClearNext"), ("PnlBg", "PnlBg"),
+        ("BtnSkins", "BtnSkins"), ("BtnSkip", "BtnSkip"), ("PresentBox", "Progress")]}
+    return {"name": "GameModeController",
+            "components": [dict({"type": "GameModeControllerScript", "GameReview": "Framework/Prefab/Msgbox"}, **fields)]}
 
 
 OUT.write_text(json.dumps(scene(), indent=1, ensure_ascii=False) + "\n")

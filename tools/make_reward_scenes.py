@@ -56,6 +56,9 @@ def button(name, label, color, position, size=(560, 190), operations=(), anchor=
                            image("Framework/Graphics/button", color), press],
             "children": [{"name": "Label", "components": [rect(None, None, (0, 6), (0, 0), Stretch=True),
                                                           text(label, font)]}] + list(extra_children)}
+    if not target:
+        # An operation runs on a behaviour of the button's own object: the button carries it.
+        node["components"] += [{"type": operation.split(".")[0]} for operation in operations]
     return node
 
 
@@ -166,7 +169,7 @@ def roulette_scene():
                                                                      text("AD", 44, color=INK, shadow=False)]}]),
             {"name": "TxtNoThanks", "active": False,
              "components": [rect((0.5, 0), None, (0, 200), (520, 110)), text("No thanks", 62),
-                            {"type": "ButtonWidget", "OnPointerUp": back_ops},
+                            {"type": "ButtonWidget", "OnPointerUp": back_ops}, {"type": "BtnGameBackScript"},
                             {"type": "SoundEmitter", "Clip": "Sound/button"}]},
             button("ImgBackBtn", "BACK", (0.36, 0.62, 1, 1), (150, -250), size=(240, 120), anchor=(0, 1),
                    operations=back_ops, active=False, font=56,

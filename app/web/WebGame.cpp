@@ -11,6 +11,7 @@
 #include "engine/render/GlHeaders.h"
 #include "engine/scene/PresentationSystem.h"
 #include "engine/web/LocalStoragePreferenceBackend.h"
+#include "engine/web/WebAddressOpener.h"
 #include "engine/web/WebCanvas.h"
 #include "engine/web/WebMainLoop.h"
 #include "engine/web/WebPageLifecycle.h"
@@ -94,6 +95,7 @@ WebGame::WebGame(const Settings& settings) {
     if (lifecycle_->Hidden())
         session_->Runtime().SetPaused(true);
     textEntry_ = std::make_unique<engine::WebTextEntry>(session_->Runtime(), *canvas_);
+    engine::AddressOpener::Install(std::make_unique<engine::WebAddressOpener>(session_->Runtime(), *canvas_));
     needsLaterDataFromStart_ = !FirstDownloadCovers(settings.firstScene);
     hook_ = std::make_unique<engine::WebTestHook>([this] {
         nlohmann::json summary = session_->Summary();
@@ -123,6 +125,7 @@ WebGame::~WebGame() {
         }
     }
     hook_.reset();
+    engine::AddressOpener::Reset();
     textEntry_.reset();
     lifecycle_.reset();
     input_.reset();

@@ -29,6 +29,11 @@ public:
     // The operations the template binds, by qualified name.
     const std::vector<std::string>& BoundOperations() const { return operations_; }
     bool Interactable() const { return interactable_; }
+    // The web or store address a press opens, if any. A browser only lets a page open an address
+    // within the tap itself, before the game's next frame runs the press, so the web backend asks
+    // for it there (UiSystem::AddressPressedAt).
+    const std::string& OpensAddress() const { return opensAddress_; }
+    void SetOpensAddress(std::string address) { opensAddress_ = std::move(address); }
     void SetInteractable(bool interactable) { interactable_ = interactable; }
 
 private:
@@ -37,6 +42,7 @@ private:
     std::vector<std::string> operations_;
     ObjectRef target_;
     bool targetNamed_ = false;
+    std::string opensAddress_;
     std::vector<Handler> handlers_;
     bool interactable_ = true;
 };

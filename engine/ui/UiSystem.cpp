@@ -18,8 +18,9 @@ namespace {
 // How far (reference pixels) a held pointer moves inside a scroll area before it drags instead of
 // pressing.
 constexpr float kDragThreshold = 24.0f;
-// How much of the earlier drag speed each frame keeps when the speed is measured.
-constexpr float kVelocitySmoothing = 0.4f;
+// The stretch of the drag (seconds of real time up to its last move) whose motion gives the fling
+// its speed, as phones measure it; a finger held still that long before lifting does not fling.
+constexpr double kFlingWindow = 0.1;
 
 template <class T>
 T* EnabledOn(const SceneObject& object) {
@@ -99,6 +100,17 @@ InputFieldWidget* UiSystem::InputFieldAt(const Vec2& point) {
     return field && field->Interactable() && field->IsActiveAndEnabled() ? field : nullptr;
 }
 
+std::string UiSystem::AddressPressedAt(const Vec2& point) {
+    SceneObject* control = ControlAt(point);
+    if (!control)
+        return "";
+    // A quick tap may end before a frame has seen it go down; otherwise it must end where it began.
+    if (SceneObject* pressed = pressed_.Get(); pressed && pressed != control)
+        return "";
+    const ButtonWidget* button = EnabledOn<ButtonWidget>(*control);
+    return button && button->Interactable() ? button->OpensAddress() : "";
+}
+
 InputFieldWidget* UiSystem::EditingField() const {
     SceneObject* object = editing_.Get();
     return object ? object->Get<InputFieldWidget>() : nullptr;
@@ -147,7 +159,9 @@ void UiSystem::EndOfFrame() {
         pressed_ = ControlAt(point);
         const UiElement* hit = OverOverlayButton(point) ? nullptr : layout_.HitTest(point);
         scrolling_ = hit ? ScrollAreaOf(hit->object) : nullptr;
-        dragVelocity_ = Vec2(0.0f);
+        dragSamples_.clear();
+        heldStill_ = 0.0;
+        stillFrames_ = 0;
         if (SceneObject* areaObject = scrolling_.Get()) {
             if (ScrollArea* area = EnabledOn<ScrollArea>(*areaObject))
                 area->StopFling();
@@ -168,11 +182,7 @@ void UiSystem::EndOfFrame() {
                 const Vec2 delta = point - lastPosition_;
                 const Vec2 scroll(-delta.x / scale.x, delta.y / scale.y);
                 area->ScrollBy(scroll);
-                // Smoothed over the last few frames, so one uneven frame does not decide the fling.
-                const float seconds = Time::UnscaledDelta();
-                if (seconds > 0.0f)
-                    dragVelocity_ =
-                        dragVelocity_ * kVelocitySmoothing + (scroll / seconds) * (1.0f - kVelocitySmoothing);
+                RecordDrag(scroll);
             }
         }
         lastPosition_ = point;
@@ -180,7 +190,7 @@ void UiSystem::EndOfFrame() {
     if (Input::PointerReleased()) {
         if (SceneObject* areaObject = dragging_ ? scrolling_.Get() : nullptr) {
             if (ScrollArea* area = EnabledOn<ScrollArea>(*areaObject))
-                area->Fling(dragVelocity_);
+                area->Fling(FlingVelocity());
         }
         SceneObject* control = pressed_.Get();
         pressed_ = ObjectRef();
@@ -190,6 +200,34 @@ void UiSystem::EndOfFrame() {
             Activate(*control);
     }
     DeliverKeyboard();
+}
+
+void UiSystem::RecordDrag(const Vec2& scroll) {
+    if (scroll == Vec2(0.0f)) {
+        heldStill_ += Time::UnscaledDelta();
+        ++stillFrames_;
+        return;
+    }
+    heldStill_ = 0.0;
+    stillFrames_ = 0;
+    const double now = Time::UnscaledNow();
+    if (dragSamples_.empty())
+        dragSamples_.emplace_back(now - Time::UnscaledDelta(), Vec2(0.0f));  // where this frame's move began
+    dragSamples_.emplace_back(now, dragSamples_.back().second + scroll);
+    // Keep one sample older than the window: the start of the stretch that is measured.
+    while (dragSamples_.size() > 2 && now - dragSamples_[1].first >= kFlingWindow)
+        dragSamples_.erase(dragSamples_.begin());
+}
+
+Vec2 UiSystem::FlingVelocity() const {
+    // A finger held still before it lifts does not fling. A single frame without a move is not
+    // that: on a slow screen the last move and the lift often reach the game a frame apart.
+    if (dragSamples_.size() < 2 || (heldStill_ > kFlingWindow && stillFrames_ > 1))
+        return Vec2(0.0f);
+    const auto& first = dragSamples_.front();
+    const auto& last = dragSamples_.back();
+    const double seconds = last.first - first.first;
+    return seconds > 0.0 ? (last.second - first.second) / static_cast<float>(seconds) : Vec2(0.0f);
 }
 
 void UiSystem::Activate(SceneObject& control) {

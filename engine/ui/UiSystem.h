@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ScreenRect.h"
@@ -43,6 +44,9 @@ public:
     // editing, by the last frame's layout; null when there is none. Backends that must open a
     // keyboard within the press itself (a phone's browser) ask it.
     InputFieldWidget* InputFieldAt(const Vec2& point);
+    // The address that a release at `point` opens (ButtonWidget::OpensAddress): the release must
+    // end on the button the pointer went down on; empty when it opens none.
+    std::string AddressPressedAt(const Vec2& point);
 
     void AddCanvas(UiCanvas* canvas);
     void RemoveCanvas(UiCanvas* canvas);
@@ -71,6 +75,9 @@ private:
     void Activate(SceneObject& control);
     void StopEditing();
     void DeliverKeyboard();
+    void RecordDrag(const Vec2& scroll);
+    // The speed a release now gives the dragged area: the motion of the last moments of the drag.
+    Vec2 FlingVelocity() const;
 
     Runtime& runtime_;
     std::vector<UiCanvas*> canvases_;
@@ -81,7 +88,10 @@ private:
     Vec2 downPosition_{0.0f};
     Vec2 lastPosition_{0.0f};
     bool dragging_ = false;
-    Vec2 dragVelocity_{0.0f};  // the drag's recent speed, reference pixels per second in offset terms
+    // The drag's recent motion: (real time, scroll so far in reference pixels) per dragged frame.
+    std::vector<std::pair<double, Vec2>> dragSamples_;
+    double heldStill_ = 0.0;  // seconds the dragging pointer has been held without moving
+    int stillFrames_ = 0;     // and the frames of it
     std::vector<OverlayEntry> overlay_;
     std::vector<OverlayEntry> lastOverlay_;
 };

@@ -395,22 +395,38 @@ test('on the skin collection a finger flings the grid to its end and a tap selec
         const cdp = await context.newCDPSession(page);
         const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
         const finger = (x, y) => ({ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 });
-        // Quick upward swipes over the grid, released while moving: the grid flies on after each.
+        // Quick upward swipes over the grid, released while moving: a move every 16 ms as a finger
+        // makes them, sent from inside the page so that no round trip to the test slows them down.
         const swipe = async () => {
-            await touch('touchStart', [finger(180, 600)]);
-            await playFrames(page, 1);
-            for (let step = 1; step <= 6; ++step) {
-                await touch('touchMove', [finger(180, 600 - step * 55)]);
-                await playFrames(page, 1);
-            }
-            await touch('touchEnd', []);
+            await page.evaluate(async () => {
+                const canvas = document.querySelector('#canvas');
+                const at = (y) => new Touch({ identifier: 1, target: canvas, clientX: 180, clientY: y, radiusX: 4, radiusY: 4, force: 1 });
+                const send = (type, y, held) => canvas.dispatchEvent(new TouchEvent(type, {
+                    touches: held ? [at(y)] : [], targetTouches: held ? [at(y)] : [], changedTouches: [at(y)],
+                    bubbles: true, cancelable: true }));
+                const frames = (n) => new Promise((resolve) => {
+                    const next = (left) => (left === 0 ? resolve() : requestAnimationFrame(() => next(left - 1)));
+                    next(n);
+                });
+                const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+                send('touchstart', 600, true);
+                await frames(2);
+                for (let step = 1; step <= 6; ++step) {
+                    await pause(16);
+                    send('touchmove', 600 - step * 55, true);
+                }
+                await pause(16);
+                send('touchend', 600 - 6 * 55, false);
+            });
             await playFrames(page, 1);
             return (await grid()).offset;
         };
+        // The finger moves 330 CSS pixels, 990 reference pixels: the grid goes further on its own.
+        const dragged = 6 * 55 * 3;
         const released = await swipe();
         assert.ok(released > 300, `the drag scrolled the grid by ${released} reference pixels`);
-        await page.waitForFunction((from) => window.paragliderTest.summary().scroll_areas.ScrollView.offset > from,
-                                   released, { timeout: frameLimitMs });
+        await page.waitForFunction((beyond) => window.paragliderTest.summary().scroll_areas.ScrollView.offset > beyond,
+                                   dragged + 50, { timeout: frameLimitMs });
         for (let more = 0; more < 4 && (await grid()).offset < (await grid()).range; ++more) {
             await swipe();
             await playFrames(page, 30);

@@ -2,7 +2,10 @@
 // selected skin on the start marker, and the reload on NEXT.
 
 #include "race/GameMainScript.h"
+#include "support/Probe.h"
 #include "support/TestWorld.h"
+
+#include <algorithm>
 
 using engine::SceneObject;
 using engine::Vec3;
@@ -50,6 +53,7 @@ protected:
     engine::Runtime& World() const { return *runtime_; }
 
     GameMainScript* bootstrap_ = nullptr;
+    std::vector<std::string> journal_;  // outlives the runtime, which notes removals into it
 };
 
 void ExpectNear(const Vec3& a, const Vec3& b) {
@@ -150,6 +154,28 @@ TEST_F(GameMainScriptTest, NextIsConsumedInOneFrameWithExactlyOneReload) {
     ExpectNear(Player()->Position(), MarkerPosition(2));
     Play(3);
     EXPECT_EQ(Stage(), second.Get()) << "no further reload";
+    EXPECT_EQ(StagesInScene(), 1);
+}
+
+// The way back from every reward scene: the level-end action set NEXT before the scene changed.
+// Entering then used to build the stage twice (first frame, then the frame step seeing NEXT).
+TEST_F(GameMainScriptTest, EnteringTheSceneWithNextBuildsOneStageAndPlays) {
+    engine::ComponentRegistry::Register(
+        "Probe", [this] { return std::make_unique<testing_support::Probe>(&journal_); });
+    engine::Resources::AddTemplateText(
+        "Stage/Stage3",
+        R"({"name": "Stage3", "tag": "Stage", "components": [ {"type": "Probe", "Label": "stage"} ],
+                           "children": [ {"name": "PlayerPos", "tag": "PlayerPos"} ]})");
+    GlobalDataScript::SetNowLevel(3);
+    GlobalDataScript::SetGameMode(Mode::NEXT);
+    StartGameScene();
+    EXPECT_EQ(GlobalDataScript::GameMode(), Mode::PLAY);
+    engine::ObjectRef stage = Stage();
+    ASSERT_TRUE(stage);
+    EXPECT_EQ(Stage()->Name(), "Stage3");
+    Play(2);
+    EXPECT_EQ(Stage(), stage.Get());
+    EXPECT_EQ(std::count(journal_.begin(), journal_.end(), "stage:create"), 1) << "one stage built";
     EXPECT_EQ(StagesInScene(), 1);
 }
 

@@ -298,6 +298,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, RedrawTest,
                              return std::string(info.param.name);
                          });
 
+TEST_F(CollectionTest, TheAdControllerFromTheGameScenePaysTheReDraw) {
+    Start("GameMain");
+    Play(2);
+    GlobalDataScript::SetRewardGachaFlg(true);
+    World().LoadScene(GlobalDataScript::SCENE_ITEM_COLLECTION);
+    Play(2);
+    grid_ = Find<ItemCollectionScrollViewScript>();
+    gacha_ = Find<ItemGachaScript>();
+    ASSERT_NE(gacha_, nullptr);
+    ASSERT_TRUE(Tap("Canvas/GachaParent/Card/ImgGachaRe"));
+    Play(1);
+    EXPECT_TRUE(Drawing()) << "the advert's reward starts the draw";
+    PlayDraw();
+    EXPECT_NE(GlobalDataScript::SelectItemKeyName(), "ItemObj1");
+    EXPECT_EQ(ErrorsWith("no ad controller"), 0);
+}
+
 TEST_F(CollectionTest, AnEmptyPriceLadderRefusesCoinPaidDraws) {
     SetSaved("CoinCount", 5000);
     StartCollection([] { GlobalDataScript::GachaPrice().clear(); });

@@ -255,6 +255,28 @@ TEST_F(RouletteTest, OneMoreSpinTurnsTheWonFieldIntoABlankCoinFieldAndSavesIt) {
         << "the skin fields offer the next skin";
 }
 
+// From the game scene, as a player arrives: the bootstrap's ad controller ("AdMob", adverts skipped
+// in this game) pays the one-more spin on the next frame.
+TEST_F(RouletteTest, TheAdControllerFromTheGameScenePaysOneMoreSpin) {
+    SaveLayout({200, 200, 200, 200, 200, 200});
+    Start("GameMain");
+    Play(2);
+    ASSERT_NE(World().FindByName("AdMob"), nullptr);
+    GlobalDataScript::SetStarCount(3);
+    World().LoadScene(GlobalDataScript::SCENE_STAR_ROULETTE);
+    Play(2);
+    roulette_ = Find<RouletteControlScript>();
+    ASSERT_NE(roulette_, nullptr);
+    SpinAndStop();
+    ASSERT_TRUE(PlayUntil([&] { return Shown("Canvas/Roulette/ImgOnemoreBtn"); }, 600));
+    EXPECT_EQ(GlobalDataScript::StarCount(), 0);
+    ASSERT_TRUE(Tap("Canvas/Roulette/ImgOnemoreBtn"));
+    Play(2);
+    EXPECT_EQ(roulette_->GetRouletteMode(), Mode::START);
+    EXPECT_EQ(GlobalDataScript::StarCount(), 3) << "the advert paid for one more spin";
+    EXPECT_EQ(ErrorsWith("no ad controller"), 0);
+}
+
 TEST_F(RouletteTest, QuittingMidSpinBringsBackTheSameWheelAndAPaidWheelIsShuffledAfresh) {
     StartRoulette(7);
     const auto first = roulette_->GetItemNum();

@@ -47,6 +47,8 @@ public:
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
             pid_ = -1;
+            // The display was ours: the next suite starts its own rather than meeting a dead one.
+            unsetenv("DISPLAY");
         }
     }
 

@@ -1,6 +1,7 @@
 // Input fields, toggles, gauges and scroll areas driven by the primary pointer and the keyboard.
 
 #include "UiFixture.h"
+#include "engine/headless/HeadlessRunner.h"
 #include "engine/ui/ButtonWidget.h"
 #include "engine/ui/GaugeWidget.h"
 #include "engine/ui/ImageWidget.h"
@@ -246,7 +247,8 @@ TEST_F(ScrollAreaTest, AFlickFliesOnAfterTheReleaseAndComesToRest) {
     DragBy(ItemCentre(3), 60, 3);
     const float released = area_->Offset().y;
     EXPECT_NEAR(released, 120, 0.01f);
-    EXPECT_GT(area_->Velocity().y, 1000.0f) << "the release hands the drag's speed to the area";
+    EXPECT_NEAR(area_->Velocity().y, 120.0f / (3.0f / 60.0f), 1.0f)
+        << "the release hands the finger's speed on";
     Play(10);
     const float flying = area_->Offset().y;
     EXPECT_GT(flying, released + 100) << "the content flies on";
@@ -258,6 +260,42 @@ TEST_F(ScrollAreaTest, AFlickFliesOnAfterTheReleaseAndComesToRest) {
     Play(30);
     EXPECT_FLOAT_EQ(area_->Offset().y, rest);
     EXPECT_TRUE(presses_.empty());
+}
+
+// A drag whose moves reach the game only every fourth frame (a slow page, a busy phone): the
+// frames between them are not a finger held still, and the release still flings.
+TEST_F(ScrollAreaTest, AnUnevenDragStillFlings) {
+    Down(ItemCentre(3));
+    for (int s = 1; s <= 3; ++s) {
+        Drag(ItemCentre(3) + Vec2(0, 20.0f * s));
+        for (int still = 0; still < 3; ++still)
+            Drag(ItemCentre(3) + Vec2(0, 20.0f * s));
+    }
+    Up(ItemCentre(3) + Vec2(0, 60));
+    EXPECT_GT(area_->Velocity().y, 300.0f);
+    Play(30);
+    EXPECT_GT(area_->Offset().y, 150.0f) << "the content flew on past the drag's 120";
+}
+
+// At ten frames a second the lift often reaches the game a frame after the last move.
+TEST_F(ScrollAreaTest, AtTenFramesASecondAFlickWithOneStillFrameStillFlings) {
+    engine::HeadlessRunner slow(World(), 0.1f);
+    auto frame = [&](bool down, Vec2 at) {
+        engine::Input::ReportPointer(down, at);
+        slow.Play(1);
+    };
+    frame(true, ItemCentre(3));
+    frame(true, ItemCentre(3) + Vec2(0, 30));
+    frame(true, ItemCentre(3) + Vec2(0, 60));
+    frame(true, ItemCentre(3) + Vec2(0, 60));
+    frame(false, ItemCentre(3) + Vec2(0, 60));
+    EXPECT_NEAR(area_->Velocity().y, 120.0f / 0.2f, 1.0f);
+    frame(true, ItemCentre(3));
+    frame(true, ItemCentre(3) + Vec2(0, 30));
+    frame(true, ItemCentre(3) + Vec2(0, 30));
+    frame(true, ItemCentre(3) + Vec2(0, 30));
+    frame(false, ItemCentre(3) + Vec2(0, 30));
+    EXPECT_EQ(area_->Velocity(), Vec2(0.0f)) << "two still frames, a fifth of a second: held, no fling";
 }
 
 TEST_F(ScrollAreaTest, ADragThatStopsBeforeTheReleaseDoesNotFling) {
