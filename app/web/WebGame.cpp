@@ -104,6 +104,7 @@ WebGame::WebGame(const Settings& settings) {
         summary["render_scale"] = session_->Runtime().GetService<engine::PresentationSystem>().RenderScale();
         return summary.dump();
     });
+    hook_->SetAutopilot([this] { autopilot_ = std::make_unique<RaceBot>(session_->Runtime()); });
 
     // Each end of frame the presentation draws into the canvas's own framebuffer, which the browser
     // shows when the animation frame ends.
@@ -133,6 +134,18 @@ WebGame::~WebGame() {
     canvas_.reset();
 }
 
+void WebGame::FlyAutopilot() {
+    if (!autopilot_)
+        return;
+    using Velmora::GlobalDataScript;
+    if (GlobalDataScript::GameMode() != GlobalDataScript::E_GAME_MODE::PLAY) {
+        autopilot_.reset();  // the race is decided: the page's touches are the game's again
+        engine::Input::ReportPointer(false, engine::Input::PointerPosition());
+        return;
+    }
+    autopilot_->BeforeFrame();
+}
+
 void WebGame::Frame(float unscaledSeconds) {
     if (!started_)
         return;
@@ -146,6 +159,7 @@ void WebGame::Frame(float unscaledSeconds) {
     // In the background nothing advances (browsers mostly stop animation frames there anyway).
     if (!lifecycle_->Hidden() && !waitingForData_) {
         input_->BeforeFrame();
+        FlyAutopilot();
         session_->Runtime().AdvanceFrame(unscaledSeconds);
         textEntry_->AfterFrame();
     }

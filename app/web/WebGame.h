@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/GameSession.h"
+#include "app/RaceBot.h"
 #include "engine/scene/AdaptiveRenderScale.h"
 
 namespace engine {
@@ -41,6 +42,7 @@ public:
 private:
     // Holds the game while it needs resources of the page's background pack that have not arrived.
     void UpdateWaitingForData();
+    void FlyAutopilot();
 
     std::unique_ptr<engine::WebCanvas> canvas_;
     std::unique_ptr<GameSession> session_;
@@ -48,6 +50,8 @@ private:
     std::unique_ptr<engine::WebPageLifecycle> lifecycle_;
     std::unique_ptr<engine::WebTextEntry> textEntry_;
     std::unique_ptr<engine::WebTestHook> hook_;
+    // The scripted pilot a browser test hands a race to (WebTestHook's autopilot()).
+    std::unique_ptr<RaceBot> autopilot_;
     bool started_ = false;
     bool needsLaterDataFromStart_ = false;
     bool laterDataArrived_ = false;

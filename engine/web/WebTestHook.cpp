@@ -18,7 +18,8 @@ EM_JS(void, paraglider_hook_install, (), {
         pointer: {down: false, pressed: false, released: false, x: 0, y: 0},
         lastDrag: null,
         drags: 0,
-        summary: function() { return JSON.parse(UTF8ToString(_paraglider_test_summary())); }
+        summary: function() { return JSON.parse(UTF8ToString(_paraglider_test_summary())); },
+        autopilot: function() { _paraglider_test_autopilot(); }
     };
 });
 
@@ -49,7 +50,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* paraglider_test_summary() {
     return summaryText.c_str();
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE void paraglider_test_autopilot() {
+    engine::WebTestHook::StartAutopilot();
+}
+
 namespace engine {
+
+void WebTestHook::StartAutopilot() {
+    if (installedHook && installedHook->autopilot_)
+        installedHook->autopilot_();
+}
 
 WebTestHook::WebTestHook(SummaryFunction summary) : summary_(std::move(summary)) {
     installedHook = this;

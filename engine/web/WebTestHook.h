@@ -16,6 +16,8 @@ namespace engine {
 //   lastDrag    null, or the latest drag the game saw: {startX, startY, endX, endY, frames, ended}
 //   drags       finished drags so far
 //   summary()   the game session's one-line summary, parsed
+//   autopilot() hands the race now starting (or running) to the game's scripted pilot, which lets go
+//               when the race is decided; the page's own touches reach the game again then
 // Everything comes from inside the frame, after the game's own steps read it, so it shows what
 // reached the game rather than what the page sent.
 class WebTestHook {
@@ -32,6 +34,9 @@ public:
 
     // The text summary() parses; for the exported C function.
     static std::string CurrentSummary();
+    // What autopilot() starts.
+    void SetAutopilot(std::function<void()> start) { autopilot_ = std::move(start); }
+    static void StartAutopilot();
 
 private:
     struct Drag {
@@ -42,6 +47,7 @@ private:
     };
 
     SummaryFunction summary_;
+    std::function<void()> autopilot_;
     Drag drag_;
     bool haveDrag_ = false;
     int finishedDrags_ = 0;

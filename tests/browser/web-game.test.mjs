@@ -22,6 +22,7 @@ const storageKey = 'com.velmora.paragliderrace/preferences.json';
 // hanging; no check depends on how fast anything runs.
 const startLimitMs = 120000;
 const frameLimitMs = 30000;
+const raceLimitMs = 180000;
 
 // The phone the pages run on: CSS pixels and the pixel ratio.
 const phone = { width: 360, height: 640, scale: 2 };
@@ -510,6 +511,60 @@ test('the event log lives in localStorage: the start of the race is one JSON lin
         assert.deepEqual(start.parameters, { status: 'complete' });
         assert.equal(typeof start.seq, 'number');
         assert.equal(start.session.length, 32);
+    } finally {
+        await context.close();
+    }
+});
+
+test('after a race the clear screen\'s next-level button starts the next level, through the progress result when the meter fills', async () => {
+    // A save one cleared level short of a full progress meter.
+    const saved = JSON.stringify({ format: 1, values: { GameProgress: { int: 95 } } });
+    const { context, page, pageErrors } = await openGame({ storage: { [storageKey]: saved } });
+    try {
+        const summary = () => page.evaluate(() => window.paragliderTest.summary());
+        const cdp = await context.newCDPSession(page);
+        const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+        // A finger tap on a button, at the place the game's layout gives it (game pixels to CSS pixels).
+        const tap = async (button) => {
+            await page.waitForFunction((name) => window.paragliderTest.summary().buttons[name], button,
+                                       { timeout: frameLimitMs });
+            const [x, y] = (await summary()).buttons[button];
+            const at = { x: x / phone.scale, y: phone.height - y / phone.scale, id: 1, radiusX: 4, radiusY: 4, force: 1 };
+            await touch('touchStart', [at]);
+            await playFrames(page, 2);
+            await touch('touchEnd', []);
+            await playFrames(page, 2);
+        };
+        const decided = () => page.waitForFunction(() => ['CLEAR', 'FAILED'].includes(window.paragliderTest.summary().game_mode),
+                                                   null, { timeout: raceLimitMs });
+        // The game's scripted pilot flies the race; a lost one is played again through the retry button.
+        await page.evaluate(() => window.paragliderTest.autopilot());
+        await decided();
+        for (let retries = 0; retries < 2 && (await summary()).game_mode === 'FAILED'; ++retries) {
+            await tap('Canvas/GameFailedUI/BtnRetry');
+            await page.waitForFunction(() => window.paragliderTest.summary().game_mode === 'PLAY', null, { timeout: frameLimitMs });
+            await page.evaluate(() => window.paragliderTest.autopilot());
+            await decided();
+        }
+        assert.equal((await summary()).game_mode, 'CLEAR', 'a race was won');
+        assert.equal((await summary()).level, 1);
+        await tap('Canvas/GameClearUI/ClearNext');
+        // The meter is full: the progress result offers the next skin; its get button pays it.
+        await page.waitForFunction(() => window.paragliderTest.summary().scene === 'ProgressResult', null,
+                                   { timeout: frameLimitMs });
+        await tap('Canvas/ImgGetBtn');
+        await page.waitForFunction(() => {
+            const s = window.paragliderTest.summary();
+            return s.scene === 'GameMain' && s.game_mode === 'PLAY';
+        }, null, { timeout: frameLimitMs });
+        const next = await summary();
+        assert.equal(next.level, 2, 'the next level started');
+        assert.equal(next.stage, 'Stage/Stage2');
+        const stored = JSON.parse(await page.evaluate((key) => localStorage.getItem(key), storageKey));
+        assert.deepEqual(stored.values.NowLevel, { int: 2 });
+        assert.deepEqual(stored.values.GameProgress, { int: 0 }, 'the progress result emptied the meter');
+        assert.deepEqual(stored.values.ItemObj2, { int: 1 }, 'and paid the second skin');
+        assert.deepEqual(pageErrors, []);
     } finally {
         await context.close();
     }

@@ -16,6 +16,8 @@
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/physics/CollisionVolume.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/ShapeTint.h"
+#include "engine/scene/SkyDome.h"
 #include "framework/GlobalDataScript.h"
 #include "race/GameMainScript.h"
 #include "race/StageControllerScript.h"
@@ -214,6 +216,34 @@ TEST(Stages, EachStageIsBoundedAndItsGoalLineCoversTheWholeCrossSection) {
             EXPECT_EQ(blocker, nullptr) << "rival " << i << " meets " << (blocker ? blocker->Name() : "");
         }
     }
+}
+
+TEST(Stages, EachStageHasALookOfItsOwn) {
+    engine::Log::SetEchoToStderr(false);
+    engine::Resources::ClearTemplateTexts();
+    engine::Resources::ClearSearchFolders();
+    std::set<std::tuple<float, float, float>> skies;
+    for (int level = 1; level <= 5; ++level) {
+        SCOPED_TRACE(level);
+        GameSession session(GameSession::Options{});
+        Velmora::GlobalDataScript::SetNowLevel(level);
+        engine::Runtime& world = session.Runtime();
+        engine::HeadlessRunner(world).Play(1);
+        SceneObject* stage = world.FindComponent<GameMainScript>()->LevelStage();
+        ASSERT_NE(stage, nullptr);
+        auto* sky = stage->FindChild("Sky") ? stage->FindChild("Sky")->Get<engine::SkyDome>() : nullptr;
+        ASSERT_NE(sky, nullptr);
+        const engine::Color zenith = sky->GetColor("_ZenithColor");
+        skies.insert({zenith.r, zenith.g, zenith.b});
+        // Every stage but the first brings its own light and air, and its own colours to the models.
+        if (level > 1) {
+            EXPECT_NE(stage->FindChild("Air"), nullptr);
+            int tinted = 0;
+            world.VisitAll([&](SceneObject& object) { tinted += object.Get<engine::ShapeTint>() ? 1 : 0; });
+            EXPECT_GT(tinted, 10);
+        }
+    }
+    EXPECT_EQ(skies.size(), 5u) << "five different skies";
 }
 
 }  // namespace
