@@ -203,7 +203,8 @@ def scene():
         {"name": "Environment",
          "components": [{"type": "SceneEnvironment", "Ambient": [0.45, 0.5, 0.58, 1], "Fog": True,
                          "FogColor": [0.76, 0.86, 0.96, 1], "FogStart": 250, "FogEnd": 1800,
-                         "Shadows": True, "ShadowExtent": 60, "ShadowMapSize": 2048}]},
+                         "Shadows": True, "ShadowExtent": 30, "ShadowMapSize": 1024,
+                         "ShadowFollow": "Player"}]},
         canvas(),
         level_end_controller(),
     ]}

@@ -1,5 +1,7 @@
 #include "WebGame.h"
 
+#include <emscripten/emscripten.h>
+
 #include "engine/core/BuildSettings.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -22,6 +24,36 @@
 #include "services/ServicePump.h"
 #include "services/ads/AdvertProbe.h"
 #include "services/analytics/LocalStorageEventLogStore.h"
+
+namespace {
+
+using Velmora::GlobalDataScript;
+
+// The page's background pack (index.html) has been written into the file system.
+bool LaterDataArrived() {
+    return EM_ASM_INT({ return Module.laterData == 'ready' ? 1 : 0; }) != 0;
+}
+
+void ShowWaiting(bool waiting) {
+    // clang-format off
+    EM_ASM({
+        if (typeof Module.showWaiting == 'function') Module.showWaiting($0 != 0);
+    }, waiting);
+    // clang-format on
+}
+
+// The key of the skin every new game flies (the catalogue's first item).
+constexpr const char* kFirstSkinKey = "ItemObj1";
+
+// The first download holds the scenes but the reward screens, and Stage 1 with the first skin: what a
+// first visit plays. A player further on waits for the rest before the game starts.
+bool FirstDownloadCovers(const std::string& firstScene) {
+    if (firstScene != "GameMain")
+        return true;
+    return GlobalDataScript::StageNum() == 1 && GlobalDataScript::SelectItemKeyName() == kFirstSkinKey;
+}
+
+}  // namespace
 
 WebGame::WebGame(const Settings& settings) {
     engine::Resources::SetRoot(settings.resourceRoot);
@@ -65,9 +97,19 @@ WebGame::WebGame(const Settings& settings) {
         session_->Runtime().SetPaused(true);
     textEntry_ = std::make_unique<engine::WebTextEntry>(session_->Runtime(), *canvas_);
     engine::AddressOpener::Install(std::make_unique<engine::WebAddressOpener>(session_->Runtime(), *canvas_));
+<<<<<<< HEAD
     hook_ = std::make_unique<engine::WebTestHook>([this] { return session_->Summary().dump(); });
     hook_->SetCommandHandler([this](const std::string& command) {
         return services::RunAdvertCommand(session_->Runtime(), command);
+=======
+    needsLaterDataFromStart_ = !FirstDownloadCovers(settings.firstScene);
+    hook_ = std::make_unique<engine::WebTestHook>([this] {
+        nlohmann::json summary = session_->Summary();
+        const engine::Input::SafeAreaInsets insets = engine::Input::SafeArea();
+        summary["safe_area"] = {insets.left, insets.bottom, insets.right, insets.top};
+        summary["render_scale"] = session_->Runtime().GetService<engine::PresentationSystem>().RenderScale();
+        return summary.dump();
+>>>>>>> main
     });
     hook_->SetAutopilot([this] { autopilot_ = std::make_unique<RaceBot>(session_->Runtime()); });
 
@@ -117,8 +159,12 @@ void WebGame::Frame(float unscaledSeconds) {
     canvas_->MakeCurrent();
     canvas_->FitToElement();
     engine::Input::SetScreenSize(canvas_->Width(), canvas_->Height());
+    engine::Input::SetSafeArea(canvas_->SafeAreaInsets());
+    renderScale_.FrameDone(unscaledSeconds, canvas_->PixelRatio());
+    session_->Runtime().GetService<engine::PresentationSystem>().SetRenderScale(renderScale_.Scale());
+    UpdateWaitingForData();
     // In the background nothing advances (browsers mostly stop animation frames there anyway).
-    if (!lifecycle_->Hidden()) {
+    if (!lifecycle_->Hidden() && !waitingForData_) {
         input_->BeforeFrame();
         FlyAutopilot();
         session_->Runtime().AdvanceFrame(unscaledSeconds);
@@ -126,4 +172,20 @@ void WebGame::Frame(float unscaledSeconds) {
     }
     hook_->AfterFrame(engine::Time::FrameCount(), canvas_->Width(), canvas_->Height(),
                       session_->Runtime().Paused());
+}
+
+void WebGame::UpdateWaitingForData() {
+    if (!laterDataArrived_)
+        laterDataArrived_ = LaterDataArrived();
+    // The level end leads to other stages, skins and screens: on a network too slow to bring the
+    // background pack within a race, the game holds there until it is in.
+    const bool waiting =
+        !laterDataArrived_ &&
+        (needsLaterDataFromStart_ || GlobalDataScript::GameMode() != GlobalDataScript::E_GAME_MODE::PLAY);
+    if (waiting == waitingForData_)
+        return;
+    waitingForData_ = waiting;
+    ShowWaiting(waiting);
+    if (!waiting)
+        engine::WebMainLoop::ResetClock();  // the wait is no game time
 }

@@ -5,6 +5,7 @@
 
 #include "app/GameSession.h"
 #include "app/RaceBot.h"
+#include "engine/scene/AdaptiveRenderScale.h"
 
 namespace engine {
 class WebCanvas;
@@ -39,6 +40,8 @@ public:
     void Frame(float unscaledSeconds);
 
 private:
+    // Holds the game while it needs resources of the page's background pack that have not arrived.
+    void UpdateWaitingForData();
     void FlyAutopilot();
 
     std::unique_ptr<engine::WebCanvas> canvas_;
@@ -50,4 +53,9 @@ private:
     // The scripted pilot a browser test hands a race to (WebTestHook's autopilot()).
     std::unique_ptr<RaceBot> autopilot_;
     bool started_ = false;
+    bool needsLaterDataFromStart_ = false;
+    bool laterDataArrived_ = false;
+    bool waitingForData_ = false;
+    // The 3D view's resolution, following the frame rate; the interface stays at the screen's.
+    engine::AdaptiveRenderScale renderScale_;
 };

@@ -12,6 +12,7 @@
 
 #include "app/web/WebGame.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/web/WebMainLoop.h"
 #include "services/ads/AdSettings.h"
 #include "services/ads/HouseAdService.h"
@@ -20,6 +21,35 @@ namespace {
 
 // Lives for as long as the page: the browser keeps calling the main loop after main() is left.
 std::unique_ptr<WebGame> game;
+
+// The page's background pack (index.html) is in the file system.
+bool BackgroundPackArrived() {
+    return EM_ASM_INT({ return Module.laterData == 'ready' ? 1 : 0; }) != 0;
+}
+
+bool FirstSceneHere(const std::string& scene) {
+    return engine::Resources::TemplateExists("Scenes/" + scene);
+}
+
+// Makes the game and takes the loading screen away; false (with the page told) when it cannot run.
+bool StartGame(const WebGame::Settings& settings) {
+    game = std::make_unique<WebGame>(settings);
+    if (!game->Started()) {
+        engine::Log::Error("Paraglider Race could not start in this browser");
+        // clang-format off
+        EM_ASM({
+            if (typeof Module.setStatus == 'function') Module.setStatus('This browser cannot run the game.');
+        });
+        // clang-format on
+        return false;
+    }
+    // clang-format off
+    EM_ASM({
+        if (typeof Module.gameStarted == 'function') Module.gameStarted();
+    });
+    // clang-format on
+    return true;
+}
 
 std::string PageParameter(const std::string& name) {
     const std::string script = "new URLSearchParams(location.search).get('" + name + "') || ''";
@@ -72,21 +102,22 @@ int main() {
     // "?debug=1" is a tester's build: the collection screen offers its debug panel.
     settings.debug = std::string(emscripten_run_script_string(
                          "new URLSearchParams(location.search).get('debug') || ''")) == "1";
-    game = std::make_unique<WebGame>(settings);
-    if (!game->Started()) {
-        engine::Log::Error("Paraglider Race could not start in this browser");
-        // clang-format off
-        EM_ASM({
-            if (typeof Module.setStatus == 'function') Module.setStatus('This browser cannot run the game.');
+    engine::Resources::SetRoot(settings.resourceRoot);
+    if (FirstSceneHere(settings.firstScene)) {
+        if (!StartGame(settings))
+            return 1;
+        engine::WebMainLoop::Run([](float seconds) { game->Frame(seconds); });
+    } else {
+        // A first scene that comes with the page's background pack (a reward screen) waits for it,
+        // on the loading screen.
+        engine::WebMainLoop::Run([settings](float seconds) {
+            if (game) {
+                game->Frame(seconds);
+            } else if (FirstSceneHere(settings.firstScene) || BackgroundPackArrived()) {
+                if (!StartGame(settings))
+                    emscripten_cancel_main_loop();
+            }
         });
-        // clang-format on
-        return 1;
     }
-    // clang-format off
-    EM_ASM({
-        if (typeof Module.gameStarted == 'function') Module.gameStarted();
-    });
-    // clang-format on
-    engine::WebMainLoop::Run([](float seconds) { game->Frame(seconds); });
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/audio/OggVorbisDecoder.h"
 #include "engine/audio/WavDecoder.h"
 #include "engine/core/Log.h"
 
@@ -45,6 +46,13 @@ ALenum FormatOf(const PcmData& pcm) {
     return pcm.bitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
 }
 
+// The file's first bytes tell its kind: Ogg Vorbis or RIFF/WAVE.
+bool DecodeSound(const std::vector<std::uint8_t>& bytes, PcmData& pcm, std::string& error) {
+    if (OggVorbisDecoder::LooksLikeOgg(bytes.data(), bytes.size()))
+        return OggVorbisDecoder::Decode(bytes.data(), bytes.size(), pcm, error);
+    return WavDecoder::Decode(bytes.data(), bytes.size(), pcm, error);
+}
+
 bool ValidPcm(const PcmData& pcm) {
     return (pcm.channels == 1 || pcm.channels == 2) && (pcm.bitsPerSample == 8 || pcm.bitsPerSample == 16) &&
            pcm.sampleRate > 0 && !pcm.Empty();
@@ -56,7 +64,7 @@ SoundClip::SoundClip(AudioDevice& device, const std::string& path) : name_(path)
     std::vector<std::uint8_t> bytes;
     std::string error;
     PcmData pcm;
-    if (!ReadFile(path, bytes, error) || !WavDecoder::Decode(bytes.data(), bytes.size(), pcm, error)) {
+    if (!ReadFile(path, bytes, error) || !DecodeSound(bytes, pcm, error)) {
         Log::Error("Audio: cannot load '" + path + "': " + error);
         return;
     }

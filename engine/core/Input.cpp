@@ -12,6 +12,7 @@ struct PointerState {
     Vec2 position{0, 0};
     int width = 1080;
     int height = 1920;
+    Input::SafeAreaInsets safeArea;
 };
 
 PointerState& State() {
@@ -38,6 +39,16 @@ int Input::ScreenWidth() {
 }
 int Input::ScreenHeight() {
     return State().height;
+}
+
+Input::SafeAreaInsets Input::SafeArea() {
+    return State().safeArea;
+}
+
+void Input::SetSafeArea(const SafeAreaInsets& insets) {
+    auto positive = [](float value) { return value > 0 ? value : 0.0f; };
+    State().safeArea = {positive(insets.left), positive(insets.bottom), positive(insets.right),
+                        positive(insets.top)};
 }
 
 void Input::ReportPointer(bool down, const Vec2& position) {

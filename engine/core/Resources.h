@@ -11,7 +11,7 @@ class TemplateNode;
 
 // Resources addressed by path, such as "Stage/Stage1" or "Icon/Player_17", found under the resource
 // folder in the tree the paths name; the kind decides the file's extension (templates ".json",
-// pictures ".png", sounds ".wav"). Extra folders searched first hold test fixtures.
+// pictures ".png", sounds ".wav" or ".ogg"). Extra folders searched first hold test fixtures.
 class Resources {
 public:
     static void SetRoot(const std::string& directory);

@@ -9,9 +9,13 @@
 namespace engine {
 namespace {
 
-uint64_t NextPlacementStamp() {
+uint64_t& PlacementCounter() {
     static uint64_t counter = 1;
-    return ++counter;
+    return counter;
+}
+
+uint64_t NextPlacementStamp() {
+    return ++PlacementCounter();
 }
 
 }  // namespace
@@ -126,6 +130,10 @@ std::string SceneObject::PathName() const {
 
 void SceneObject::MarkPlacementChanged() {
     placementStamp_ = NextPlacementStamp();
+}
+
+uint64_t SceneObject::LatestPlacementStamp() {
+    return PlacementCounter();
 }
 
 uint64_t SceneObject::PlacementStamp() const {

@@ -80,6 +80,8 @@ public:
     // Grows whenever this object's or a parent's placement changes; lets the physics and the
     // renderer notice moves made by code.
     uint64_t PlacementStamp() const;
+    // The newest stamp handed out to any object: while it stays the same, nothing has moved.
+    static uint64_t LatestPlacementStamp();
 
     // Components.
     template <class T>

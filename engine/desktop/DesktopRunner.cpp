@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "DesktopPlatform.h"
+#include "LoadingScreen.h"
+#include "engine/core/BuildSettings.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -59,8 +61,20 @@ bool DesktopRunner::Open(const WindowSettings& settings) {
         return Viewport{window_->FramebufferWidth(), window_->FramebufferHeight()};
     });
     Input::SetScreenSize(window_->FramebufferWidth(), window_->FramebufferHeight());
+    ShowLoadingScreen();
     lastTime_ = window_->TimeSeconds();
     return true;
+}
+
+void DesktopRunner::ShowLoadingScreen() {
+    // In both buffers, so the window shows it whichever one is on screen until the first game frame.
+    const Viewport viewport{window_->FramebufferWidth(), window_->FramebufferHeight()};
+    for (int buffer = 0; buffer < 2; ++buffer) {
+        window_->Bind();
+        LoadingScreen::Draw(viewport, build::kProductName);
+        window_->SwapBuffers();
+    }
+    window_->Bind();
 }
 
 void DesktopRunner::InstallKeyboard() {

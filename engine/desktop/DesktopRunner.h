@@ -21,7 +21,8 @@ public:
     DesktopRunner(const DesktopRunner&) = delete;
     DesktopRunner& operator=(const DesktopRunner&) = delete;
 
-    // False, with a log line, when there is no display or no GL ES 3.0.
+    // False, with a log line, when there is no display or no GL ES 3.0. The window shows the loading
+    // screen until the first game frame is drawn.
     bool Open(const WindowSettings& settings = {});
     // Plays until the window is closed, or until `maxFrames` game frames when above 0. Returns the
     // number of game frames played.
@@ -48,6 +49,7 @@ public:
 private:
     void UpdatePause();
     void InstallKeyboard();
+    void ShowLoadingScreen();
 
     Runtime& runtime_;
     std::unique_ptr<WindowContext> window_;

@@ -353,9 +353,13 @@ void PhysicsWorld::Impl::BuildStaticVolume(CollisionVolume::Native& volume) {
 // ---- Syncing with the scene ----
 
 void PhysicsWorld::Impl::Sync() {
+    // Many sweeps a frame each ask for a sync; between moves there is nothing to redo.
+    if (!structureDirty_ && SceneObject::LatestPlacementStamp() == syncedStamp_)
+        return;
     CheckVolumeMoves();
     SyncStructure();
     PlaceBodies();
+    syncedStamp_ = SceneObject::LatestPlacementStamp();
 }
 
 void PhysicsWorld::Impl::CheckVolumeMoves() {
@@ -485,6 +489,7 @@ void PhysicsWorld::Impl::StartHeldVelocities() {
 }
 
 void PhysicsWorld::Impl::WriteBack() {
+    const bool syncedBeforeStep = !structureDirty_ && SceneObject::LatestPlacementStamp() == syncedStamp_;
     std::vector<PhysicsBody::Native*> moving;
     for (const auto& body : bodies) {
         if (body->Dynamic())
@@ -509,6 +514,9 @@ void PhysicsWorld::Impl::WriteBack() {
             volume->stamp = volume->component->Object()->PlacementStamp();
         PlaceAttached(*body);
     }
+    // In step again, unless something else had moved before the step and is still to be seen to.
+    if (syncedBeforeStep)
+        syncedStamp_ = SceneObject::LatestPlacementStamp();
 }
 
 // ---- Reports ----

@@ -77,6 +77,9 @@ private:
     bool StillTouching(uint64_t self, uint64_t other) const;
 
     bool structureDirty_ = false;
+    // SceneObject::LatestPlacementStamp() when the world was last in step with the scene: while it
+    // has not changed and the structure stands, a sync has nothing to look at.
+    uint64_t syncedStamp_ = 0;
     // A body joined or left: every volume looks for its body again.
     bool ownersStale_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 
+#include "engine/physics/BodyNative.h"
 #include "engine/physics/BulletMath.h"
 
 namespace engine::physics {
@@ -15,14 +16,15 @@ const ColliderTag* TagOf(const btCollisionObject* object) {
     return object ? static_cast<const ColliderTag*>(object->getUserPointer()) : nullptr;
 }
 
-// Collects the volumes the probe box already overlaps (penetration, not mere nearness).
+// Collects the volumes the probe box already overlaps (penetration, not mere nearness), among those
+// the query could accept at all.
 class StartOverlaps : public btCollisionWorld::ContactResultCallback {
 public:
-    StartOverlaps(const btCollisionObject& probe, std::vector<uint64_t>& found)
-        : probe_(probe), found_(found) {}
+    StartOverlaps(const SweepQuery& query, const btCollisionObject& probe, std::vector<uint64_t>& found)
+        : query_(query), probe_(probe), found_(found) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)) != nullptr;
+        return !query_.RejectsWholly(TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
     }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int,
@@ -41,6 +43,7 @@ public:
     }
 
 private:
+    const SweepQuery& query_;
     const btCollisionObject& probe_;
     std::vector<uint64_t>& found_;
 };
@@ -52,7 +55,7 @@ public:
         : ClosestConvexResultCallback(from, to), query_(query) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)) != nullptr;
+        return !query_.RejectsWholly(TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
@@ -74,13 +77,32 @@ private:
 
 }  // namespace
 
-bool SweepQuery::Accepts(const CollisionVolume::Native& volume) const {
+bool SweepQuery::MayHit(const CollisionVolume::Native& volume) const {
     const SceneObject* object = volume.component->Object();
     if (!mask_.Contains(object->Layer()))
         return false;
-    if (ignore_ && (object == ignore_ || object->IsDescendantOf(ignore_)))
-        return false;
-    return std::find(startOverlaps_.begin(), startOverlaps_.end(), volume.serial) == startOverlaps_.end();
+    return !(ignore_ && (object == ignore_ || object->IsDescendantOf(ignore_)));
+}
+
+bool SweepQuery::Accepts(const CollisionVolume::Native& volume) const {
+    return MayHit(volume) &&
+           std::find(startOverlaps_.begin(), startOverlaps_.end(), volume.serial) == startOverlaps_.end();
+}
+
+bool SweepQuery::RejectsWholly(const ColliderTag* tag) const {
+    if (tag == nullptr)
+        return true;
+    if (tag->volume)
+        return !MayHit(*tag->volume);
+    if (tag->body) {
+        // A body's compound: skipped only when none of its solid volumes may be hit.
+        for (const CollisionVolume::Native* volume : tag->body->solids) {
+            if (volume && MayHit(*volume))
+                return false;
+        }
+        return true;
+    }
+    return false;
 }
 
 std::optional<SweepHit> SweepQuery::Sweep(const Vec3& center, const Vec3& halfExtents, const Vec3& direction,
@@ -97,7 +119,7 @@ std::optional<SweepHit> SweepQuery::Sweep(const Vec3& center, const Vec3& halfEx
     probe.setCollisionShape(&box);
     probe.setWorldTransform(from);
     startOverlaps_.clear();
-    StartOverlaps overlaps(probe, startOverlaps_);
+    StartOverlaps overlaps(*this, probe, startOverlaps_);
     world_.contactTest(&probe, overlaps);
 
     ClosestAccepted closest(*this, from.getOrigin(), to.getOrigin());

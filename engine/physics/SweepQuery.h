@@ -6,6 +6,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
+#include "engine/physics/ColliderTag.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/VolumeNative.h"
 
@@ -24,8 +25,15 @@ public:
 
     // Whether a volume may be hit at all (layer, ignored hierarchy, starting overlap).
     bool Accepts(const CollisionVolume::Native& volume) const;
+    // True when no volume of the Bullet object can be accepted, whatever the probe overlaps at the
+    // start (all off the layer mask or in the ignored hierarchy): such objects are passed over before
+    // Bullet does any work on them, which leaves the result as it was.
+    bool RejectsWholly(const ColliderTag* tag) const;
 
 private:
+    // Layer and ignored hierarchy only.
+    bool MayHit(const CollisionVolume::Native& volume) const;
+
     btCollisionWorld& world_;
     LayerMask mask_;
     const SceneObject* ignore_;

@@ -68,4 +68,22 @@ void Mesh::Draw() const {
     glBindVertexArray(0);
 }
 
+void Mesh::DrawInstances(int instances, unsigned instanceBuffer) const {
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    for (int i = 0; i < 5; ++i) {
+        const GLuint location = static_cast<GLuint>(kInstanceLocation + i);
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(i * 4 * sizeof(float)));
+        glVertexAttribDivisor(location, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, instances);
+    // Single draws take these attributes as constants again.
+    for (int i = 0; i < 5; ++i)
+        glDisableVertexAttribArray(static_cast<GLuint>(kInstanceLocation + i));
+    glBindVertexArray(0);
+}
+
 }  // namespace engine

@@ -17,6 +17,12 @@ public:
     Mesh& operator=(const Mesh&) = delete;
 
     void Draw() const;
+    // Draws `instances` copies, each with its world matrix (four columns) and colour from
+    // `instanceBuffer`: kInstanceFloats floats per instance at attribute locations
+    // kInstanceLocation to kInstanceLocation + 4.
+    void DrawInstances(int instances, unsigned instanceBuffer) const;
+    static constexpr int kInstanceLocation = 3;
+    static constexpr int kInstanceFloats = 20;
     int IndexCount() const { return indexCount_; }
     int VertexCount() const { return vertexCount_; }
     const Vec3& BoundsMin() const { return boundsMin_; }

@@ -31,6 +31,30 @@ Vec3 SafeDirection(const Vec3& direction, const Vec3& fallback) {
     return length > 1e-6f ? direction / length : fallback;
 }
 
+// False when the item's mesh box lies wholly outside one face of the clip volume of `viewProj`
+// (a camera's view, or the shadow map's box): then it cannot touch a pixel.
+bool InClipVolume(const Mat4& viewProj, const DrawItem& item) {
+    const Mat4 toClip = viewProj * item.world;
+    const Vec3& lo = item.mesh->BoundsMin();
+    const Vec3& hi = item.mesh->BoundsMax();
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec4 p =
+            toClip * Vec4(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z, 1.0f);
+        outside[0] += p.x < -p.w;
+        outside[1] += p.x > p.w;
+        outside[2] += p.y < -p.w;
+        outside[3] += p.y > p.w;
+        outside[4] += p.z < -p.w;
+        outside[5] += p.z > p.w;
+    }
+    for (int count : outside) {
+        if (count == 8)
+            return false;
+    }
+    return true;
+}
+
 float ItemAlpha(const DrawItem& item) {
     return Clamp(item.material.baseColor.a * item.material.alpha, 0.0f, 1.0f);
 }
@@ -43,11 +67,54 @@ void BlendAdd() {
     glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
 }
 
+// Items that can share one instanced draw: the same mesh, texture and material switches, and the
+// same facing (a mirroring matrix flips the triangle order on screen).
+struct BatchKey {
+    const Mesh* mesh;
+    const Texture* texture;
+    bool unlit;
+    Vec2 uvScale;
+    bool mirrored;
+    bool operator==(const BatchKey& o) const {
+        return mesh == o.mesh && texture == o.texture && unlit == o.unlit && uvScale == o.uvScale &&
+               mirrored == o.mirrored;
+    }
+    bool operator<(const BatchKey& o) const {
+        if (mesh != o.mesh)
+            return mesh < o.mesh;
+        if (texture != o.texture)
+            return texture < o.texture;
+        if (unlit != o.unlit)
+            return unlit < o.unlit;
+        if (uvScale.x != o.uvScale.x)
+            return uvScale.x < o.uvScale.x;
+        if (uvScale.y != o.uvScale.y)
+            return uvScale.y < o.uvScale.y;
+        return mirrored < o.mirrored;
+    }
+};
+
+void AppendInstance(std::vector<float>& out, const Mat4& world, const Color& color, float alpha) {
+    const float* m = glm::value_ptr(world);
+    out.insert(out.end(), m, m + 16);
+    out.insert(out.end(), {color.r, color.g, color.b, alpha});
+}
+
+// A single draw reads the per-item attributes as constants.
+void SetItemConstants(const Mat4& world, const Color& color, float alpha) {
+    for (int column = 0; column < 4; ++column)
+        glVertexAttrib4fv(static_cast<GLuint>(Mesh::kInstanceLocation + column),
+                          glm::value_ptr(world[column]));
+    glVertexAttrib4f(static_cast<GLuint>(Mesh::kInstanceLocation + 4), color.r, color.g, color.b, alpha);
+}
+
 }  // namespace
 
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
+    if (instanceBuffer_)
+        glDeleteBuffers(1, &instanceBuffer_);
     if (billboardIndexBuffer_)
         glDeleteBuffers(1, &billboardIndexBuffer_);
     if (billboardVertexBuffer_)
@@ -70,12 +137,10 @@ bool Renderer::Initialize() {
         Log::Error("Renderer: shaders unavailable, frames will only be cleared");
         return false;
     }
-    itemLocations_.model = lit_.Location("uModel");
-    itemLocations_.normalMatrix = lit_.Location("uNormalMatrix");
-    itemLocations_.baseColor = lit_.Location("uBaseColor");
     itemLocations_.unlit = lit_.Location("uUnlit");
     itemLocations_.uvScale = lit_.Location("uUvScale");
-    shadowMvpLocation_ = shadow_.Location("uLightMvp");
+    shadowViewProjLocation_ = shadow_.Location("uLightViewProj");
+    glGenBuffers(1, &instanceBuffer_);
 
     white_ = Texture::CreateSolid(Rgba8{255, 255, 255, 255});
     glGenVertexArrays(1, &emptyVertexArray_);
@@ -113,23 +178,6 @@ void Renderer::RenderScene(const Camera& camera, const Viewport& viewport,
         return;
     }
 
-    std::vector<size_t> opaque;
-    std::vector<size_t> blended;
-    std::vector<size_t> casters;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (!items[i].mesh)
-            continue;
-        const bool transparent = ItemAlpha(items[i]) < 0.999f;
-        (transparent ? blended : opaque).push_back(i);
-        if (!transparent && items[i].castsShadow)
-            casters.push_back(i);
-    }
-    // Farthest first, so nearer see-through surfaces blend over farther ones.
-    std::vector<float> distance(items.size(), 0.0f);
-    for (size_t i : blended)
-        distance[i] = glm::distance(Vec3(items[i].world[3]), camera.position);
-    std::sort(blended.begin(), blended.end(), [&](size_t a, size_t b) { return distance[a] > distance[b]; });
-
     const ShadowSettings& shadowSettings = environment.shadows;
     bool shadows =
         shadowSettings.enabled && shadowSettings.strength > 0.0f && environment.light.intensity > 0.0f;
@@ -139,10 +187,33 @@ void Renderer::RenderScene(const Camera& camera, const Viewport& viewport,
         // The lit shader's shadow sampler must always see a depth texture (WebGL checks this).
         shadowMap_.EnsureSize(16);
     }
-    if (shadows) {
+    if (shadows)
         lightViewProj_ = ComputeLightViewProjection(camera, environment);
-        RenderShadowPass(items, casters);
+
+    // Only what the camera sees is drawn, and only what lies in the shadow map's box casts.
+    const Mat4 viewProj = camera.ViewProjection(viewport);
+    std::vector<size_t> opaque;
+    std::vector<size_t> blended;
+    std::vector<size_t> casters;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].mesh)
+            continue;
+        const bool transparent = ItemAlpha(items[i]) < 0.999f;
+        if (InClipVolume(viewProj, items[i]))
+            (transparent ? blended : opaque).push_back(i);
+        else
+            ++stats_.culledItems;
+        if (shadows && !transparent && items[i].castsShadow && InClipVolume(lightViewProj_, items[i]))
+            casters.push_back(i);
     }
+    // Farthest first, so nearer see-through surfaces blend over farther ones.
+    std::vector<float> distance(items.size(), 0.0f);
+    for (size_t i : blended)
+        distance[i] = glm::distance(Vec3(items[i].world[3]), camera.position);
+    std::sort(blended.begin(), blended.end(), [&](size_t a, size_t b) { return distance[a] > distance[b]; });
+
+    if (shadows)
+        RenderShadowPass(items, casters);
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, viewport.width, viewport.height);
@@ -159,14 +230,13 @@ void Renderer::RenderScene(const Camera& camera, const Viewport& viewport,
     glDisable(GL_BLEND);
     lit_.Use();
     SetLitFrameUniforms(camera, environment, shadows);
-    glUniformMatrix4fv(lit_.Location("uViewProj"), 1, GL_FALSE,
-                       glm::value_ptr(camera.ViewProjection(viewport)));
-    DrawItems(items, opaque);
+    glUniformMatrix4fv(lit_.Location("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    DrawItems(items, opaque, true);
     if (!blended.empty()) {
         glEnable(GL_BLEND);
         BlendOver();
         glDepthMask(GL_FALSE);
-        DrawItems(items, blended);
+        DrawItems(items, blended, false);
         glDepthMask(GL_TRUE);
     }
     stats_.drawnItems = static_cast<int>(opaque.size() + blended.size());
@@ -218,10 +288,29 @@ void Renderer::RenderShadowPass(const std::vector<DrawItem>& items, const std::v
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     shadow_.Use();
-    for (size_t i : casters) {
-        const Mat4 mvp = lightViewProj_ * items[i].world;
-        glUniformMatrix4fv(shadowMvpLocation_, 1, GL_FALSE, glm::value_ptr(mvp));
-        items[i].mesh->Draw();
+    glUniformMatrix4fv(shadowViewProjLocation_, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    // One draw per mesh: depth only, so neither colour nor order matters.
+    std::vector<size_t> byMesh = casters;
+    std::stable_sort(byMesh.begin(), byMesh.end(),
+                     [&](size_t a, size_t b) { return items[a].mesh < items[b].mesh; });
+    for (size_t start = 0; start < byMesh.size();) {
+        size_t end = start + 1;
+        while (end < byMesh.size() && items[byMesh[end]].mesh == items[byMesh[start]].mesh)
+            ++end;
+        if (end - start == 1) {
+            SetItemConstants(items[byMesh[start]].world, Color{1, 1, 1, 1}, 1.0f);
+            items[byMesh[start]].mesh->Draw();
+        } else {
+            instanceData_.clear();
+            for (size_t k = start; k < end; ++k)
+                AppendInstance(instanceData_, items[byMesh[k]].world, Color{1, 1, 1, 1}, 1.0f);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
+                         instanceData_.data(), GL_STREAM_DRAW);
+            items[byMesh[start]].mesh->DrawInstances(static_cast<int>(end - start), instanceBuffer_);
+        }
+        ++stats_.shadowDrawCalls;
+        start = end;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     stats_.shadowCasters = static_cast<int>(casters.size());
@@ -294,26 +383,55 @@ void Renderer::SetLitFrameUniforms(const Camera& camera, const RenderEnvironment
     glUniformMatrix4fv(lit_.Location("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
 }
 
-void Renderer::DrawItems(const std::vector<DrawItem>& items, const std::vector<size_t>& order) {
-    const ItemLocations& loc = itemLocations_;
-    for (size_t i : order) {
+void Renderer::DrawBatch(const std::vector<DrawItem>& items, const size_t* first, size_t count) {
+    const DrawItem& lead = items[*first];
+    const bool mirrored = glm::determinant(glm::mat3(lead.world)) < 0.0f;
+    glFrontFace(mirrored ? GL_CCW : GL_CW);
+    glUniform1i(itemLocations_.unlit, lead.material.unlit ? 1 : 0);
+    glUniform2f(itemLocations_.uvScale, lead.material.uvScale.x, lead.material.uvScale.y);
+    const Texture* texture = lead.material.texture ? lead.material.texture : white_.get();
+    texture->Bind(kTextureUnit);
+    if (count == 1) {
+        SetItemConstants(lead.world, lead.material.baseColor, ItemAlpha(lead));
+        lead.mesh->Draw();
+    } else {
+        instanceData_.clear();
+        for (size_t k = 0; k < count; ++k) {
+            const DrawItem& item = items[first[k]];
+            AppendInstance(instanceData_, item.world, item.material.baseColor, ItemAlpha(item));
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
+                     instanceData_.data(), GL_STREAM_DRAW);
+        lead.mesh->DrawInstances(static_cast<int>(count), instanceBuffer_);
+    }
+    ++stats_.drawCalls;
+}
+
+void Renderer::DrawItems(const std::vector<DrawItem>& items, const std::vector<size_t>& order, bool regroup) {
+    auto keyOf = [&](size_t i) {
         const DrawItem& item = items[i];
-        const glm::mat3 linear(item.world);
-        const float determinant = glm::determinant(linear);
-        if (std::fabs(determinant) < 1e-12f)
-            continue;  // squashed flat: nothing to see, no valid normals
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-        // A mirroring matrix flips the triangle order on screen.
-        glFrontFace(determinant < 0.0f ? GL_CCW : GL_CW);
-        glUniformMatrix4fv(loc.model, 1, GL_FALSE, glm::value_ptr(item.world));
-        glUniformMatrix3fv(loc.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        const Color& c = item.material.baseColor;
-        glUniform4f(loc.baseColor, c.r, c.g, c.b, ItemAlpha(item));
-        glUniform1i(loc.unlit, item.material.unlit ? 1 : 0);
-        glUniform2f(loc.uvScale, item.material.uvScale.x, item.material.uvScale.y);
-        const Texture* texture = item.material.texture ? item.material.texture : white_.get();
-        texture->Bind(kTextureUnit);
-        item.mesh->Draw();
+        return BatchKey{item.mesh, item.material.texture, item.material.unlit, item.material.uvScale,
+                        glm::determinant(glm::mat3(item.world)) < 0.0f};
+    };
+    std::vector<size_t> drawn;
+    drawn.reserve(order.size());
+    for (size_t i : order) {
+        // Squashed flat: nothing to see, no valid normals.
+        if (std::fabs(glm::determinant(glm::mat3(items[i].world))) >= 1e-12f)
+            drawn.push_back(i);
+    }
+    // Opaque items may go in any order (the depth test sorts them out), so equal ones are brought
+    // together; blended ones keep their far-to-near order and batch only where neighbours match.
+    if (regroup)
+        std::stable_sort(drawn.begin(), drawn.end(), [&](size_t a, size_t b) { return keyOf(a) < keyOf(b); });
+    for (size_t start = 0; start < drawn.size();) {
+        const BatchKey key = keyOf(drawn[start]);
+        size_t end = start + 1;
+        while (end < drawn.size() && keyOf(drawn[end]) == key)
+            ++end;
+        DrawBatch(items, &drawn[start], end - start);
+        start = end;
     }
 }
 

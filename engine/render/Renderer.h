@@ -22,6 +22,11 @@ class Renderer {
 public:
     struct FrameStats {
         int drawnItems = 0;
+        // Left out because the camera could not see them.
+        int culledItems = 0;
+        // GL draws for the items and the shadow casters: items of one mesh and material share one.
+        int drawCalls = 0;
+        int shadowDrawCalls = 0;
         int shadowCasters = 0;
         int billboards = 0;
     };
@@ -46,9 +51,6 @@ public:
 
 private:
     struct ItemLocations {
-        int model = -1;
-        int normalMatrix = -1;
-        int baseColor = -1;
         int unlit = -1;
         int uvScale = -1;
     };
@@ -57,7 +59,10 @@ private:
     void RenderShadowPass(const std::vector<DrawItem>& items, const std::vector<size_t>& casters);
     void DrawSky(const Camera& camera, const Viewport& viewport, const RenderEnvironment& environment);
     void SetLitFrameUniforms(const Camera& camera, const RenderEnvironment& environment, bool shadows);
-    void DrawItems(const std::vector<DrawItem>& items, const std::vector<size_t>& order);
+    // `regroup`: the order may change so that items of the same mesh and material share a draw.
+    void DrawItems(const std::vector<DrawItem>& items, const std::vector<size_t>& order, bool regroup);
+    // `count` items from `first` on, all of one mesh and material: one draw, instanced when several.
+    void DrawBatch(const std::vector<DrawItem>& items, const size_t* first, size_t count);
     void DrawBillboards(const Camera& camera, const Viewport& viewport, const RenderEnvironment& environment,
                         const std::vector<Billboard>& billboards);
 
@@ -67,7 +72,9 @@ private:
     ShaderProgram sky_;
     ShaderProgram billboard_;
     ItemLocations itemLocations_;
-    int shadowMvpLocation_ = -1;
+    int shadowViewProjLocation_ = -1;
+    unsigned instanceBuffer_ = 0;
+    std::vector<float> instanceData_;
     ShadowMap shadowMap_;
     MeshCache meshes_;
     std::unique_ptr<Texture> white_;

@@ -6,9 +6,14 @@ const char* const kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+// Per item: its world matrix by columns and its colour, one value for a single draw, one per
+// instance for a batch of the same mesh (Mesh::kInstanceLocation).
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aBaseColor;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
 uniform mat4 uLightViewProj;
 uniform vec2 uUvScale;
 uniform float uShadowNormalOffset;
@@ -16,10 +21,13 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadowPos;
+out vec4 vBaseColor;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
-    vNormal = normalize(uNormalMatrix * aNormal);
+    vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);
+    vBaseColor = aBaseColor;
     vUv = aUv * uUvScale;
     // Looking the shadow up slightly off the surface avoids self-shadowing stripes ("acne").
     vShadowPos = uLightViewProj * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);
@@ -34,7 +42,7 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadowPos;
-uniform vec4 uBaseColor;
+in vec4 vBaseColor;
 uniform sampler2D uTexture;
 uniform bool uUnlit;
 uniform vec3 uLightDir;
@@ -69,8 +77,8 @@ float Shadow() {
 
 void main() {
     vec4 tex = texture(uTexture, vUv);
-    vec3 albedo = uBaseColor.rgb * tex.rgb;
-    float alpha = uBaseColor.a * tex.a;
+    vec3 albedo = vBaseColor.rgb * tex.rgb;
+    float alpha = vBaseColor.a * tex.a;
     vec3 color = albedo;
     if (!uUnlit) {
         vec3 n = normalize(vNormal);
@@ -103,8 +111,12 @@ void main() {
 
 const char* const kShadowVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uLightMvp;
-void main() { gl_Position = uLightMvp * vec4(aPosition, 1.0); }
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0); }
 )";
 
 const char* const kShadowFragment = R"(#version 300 es

@@ -47,6 +47,13 @@ std::unique_ptr<Texture> Texture::Upload(int width, int height, const std::uint8
     return texture;
 }
 
+std::unique_ptr<Texture> Texture::CreateEmpty(int width, int height) {
+    TextureOptions options;
+    options.repeat = false;
+    options.mipmaps = false;
+    return Upload(width, height, nullptr, options);
+}
+
 std::unique_ptr<Texture> Texture::LoadFromFile(const std::string& path, const TextureOptions& options) {
     int width = 0;
     int height = 0;

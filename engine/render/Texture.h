@@ -25,6 +25,8 @@ public:
     static std::unique_ptr<Texture> FromImage(const Image& image, const TextureOptions& options = {});
     static std::unique_ptr<Texture> CreateFallback();
     static std::unique_ptr<Texture> CreateSolid(Rgba8 color);
+    // Undefined pixels to draw into (RenderTarget): smooth, clamped at the edges, no mipmaps.
+    static std::unique_ptr<Texture> CreateEmpty(int width, int height);
 
     ~Texture();
     Texture(const Texture&) = delete;

@@ -15,6 +15,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/GlHeaders.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCanvas.h"
 #include "engine/ui/UiDrawList.h"
@@ -41,6 +43,16 @@ void DropIf(std::vector<T*>& list, Component& component) {
         Drop(list, typed);
 }
 
+// The 3D view's size at `scale` of the target's pixels, at least one pixel each way.
+Viewport ScaledViewport(const Viewport& viewport, float scale) {
+    if (!(scale < 1.0f))
+        return viewport;
+    Viewport scaled = viewport;
+    scaled.width = std::max(1, static_cast<int>(viewport.width * scale + 0.5f));
+    scaled.height = std::max(1, static_cast<int>(viewport.height * scale + 0.5f));
+    return scaled;
+}
+
 }  // namespace
 
 // The GPU side, made on the first draw.
@@ -49,6 +61,7 @@ struct PresentationSystem::Graphics {
     ScreenCanvas canvas;
     PictureCache pictures;
     UiPainter painter;
+    RenderTarget sceneTarget;
     std::vector<DrawItem> items;
     bool started = false;
     bool failed = false;
@@ -136,8 +149,17 @@ Camera PresentationSystem::MainCamera(const SceneObject** from) const {
 void PresentationSystem::Gather(FrameDrawList* frame) const {
     frame->camera = MainCamera(&frame->cameraObject);
     frame->environment = RenderEnvironment{};
-    if (!environments_.empty())
-        environments_.back()->ApplyTo(&frame->environment);
+    if (!environments_.empty()) {
+        const SceneEnvironment& environment = *environments_.back();
+        environment.ApplyTo(&frame->environment);
+        // The shadows that matter are the ones around the player: the map's square goes with it.
+        const SceneObject* followed =
+            environment.ShadowFollow().empty() ? nullptr : runtime_.FindWithTag(environment.ShadowFollow());
+        if (followed) {
+            frame->environment.shadows.followCamera = false;
+            frame->environment.shadows.center = followed->Position();
+        }
+    }
     if (!suns_.empty()) {
         frame->environment.light = suns_.back()->Light();
         if (!suns_.back()->CastsShadows())
@@ -189,13 +211,44 @@ bool PresentationSystem::RenderNow(const Viewport& viewport) {
         item.castsShadow = shape.castsShadow;
         g.items.push_back(item);
     }
-    g.renderer.RenderScene(frame_.camera, viewport, frame_.environment, g.items, frame_.billboards);
+    RenderSceneAtScale(viewport);
     GatherInterface(static_cast<float>(viewport.width), static_cast<float>(viewport.height), &commands_);
     g.painter.Paint(g.canvas, g.pictures, commands_, viewport, Time::UnscaledNow());
     stats_.shapes = static_cast<int>(frame_.shapes.size());
     stats_.billboards = static_cast<int>(frame_.billboards.size());
     stats_.interfaceCommands = static_cast<int>(commands_.size());
     return true;
+}
+
+void PresentationSystem::SetRenderScale(float scale) {
+    renderScale_ = std::clamp(scale, 0.05f, 1.0f);
+}
+
+void PresentationSystem::RenderSceneAtScale(const Viewport& viewport) {
+    Graphics& g = *graphics_;
+    const Viewport scene = ScaledViewport(viewport, renderScale_);
+    const bool scaled = scene.width != viewport.width || scene.height != viewport.height;
+    if (!scaled || !g.sceneTarget.EnsureSize(scene.width, scene.height)) {
+        g.renderer.RenderScene(frame_.camera, viewport, frame_.environment, g.items, frame_.billboards);
+        return;
+    }
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    g.sceneTarget.Bind();
+    g.renderer.RenderScene(frame_.camera, scene, frame_.environment, g.items, frame_.billboards);
+    // Stretched over the whole target; the interface then goes on top at the target's own pixels.
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, viewport.width, viewport.height);
+    const Color& clear = frame_.environment.clearColor;
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ScreenQuad quad;
+    quad.width = static_cast<float>(viewport.width);
+    quad.height = static_cast<float>(viewport.height);
+    quad.texture = g.sceneTarget.Color();
+    g.canvas.Begin(viewport);
+    g.canvas.DrawQuad(quad);
+    g.canvas.End();
 }
 
 void PresentationSystem::PresentEachFrame(std::function<Viewport()> bindTarget) {

@@ -65,6 +65,10 @@ public:
     void PresentEachFrame(std::function<Viewport()> bindTarget);
     void StopPresenting();
     bool Presenting() const { return static_cast<bool>(bindTarget_); }
+    // The 3D view is drawn at this fraction of the target's pixels (0.05 to 1) and stretched over it;
+    // the interface always at the target's own pixels.
+    void SetRenderScale(float scale);
+    float RenderScale() const { return renderScale_; }
     // Frees every GPU object; call while the GL context is still current, before it goes.
     void ReleaseGraphics();
 
@@ -81,6 +85,8 @@ public:
 private:
     struct Graphics;
 
+    void RenderSceneAtScale(const Viewport& viewport);
+
     Runtime& runtime_;
     std::vector<ShapeModel*> models_;
     std::vector<ViewCamera*> cameras_;
@@ -94,6 +100,7 @@ private:
     FrameDrawList frame_;
     std::vector<UiDrawCommand> commands_;
     Stats stats_;
+    float renderScale_ = 1.0f;
 };
 
 }  // namespace engine

@@ -23,6 +23,7 @@ void SceneEnvironment::ReadFields(FieldReader& fields) {
     shadows_.strength = Clamp(shadows_.strength, 0.0f, 1.0f);
     fields.Read("ShadowMapSize", shadows_.mapSize);
     shadows_.mapSize = std::min(4096, std::max(128, shadows_.mapSize));
+    fields.Read("ShadowFollow", shadowFollow_);
     fields.Read("ClearColor", clearColor_);
 }
 

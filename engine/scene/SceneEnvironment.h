@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/render/RenderEnvironment.h"
 
@@ -10,7 +12,9 @@ namespace engine {
 //
 // Template fields: "Ambient" ([0.38, 0.42, 0.5, 1]), "Fog" (false), "FogColor", "FogStart" (30),
 // "FogEnd" (300), "Shadows" (true), "ShadowExtent" (30, half the side of the shadowed square),
-// "ShadowStrength" (0.75), "ShadowMapSize" (1024), "ClearColor" (seen where no sky is drawn).
+// "ShadowStrength" (0.75), "ShadowMapSize" (1024), "ShadowFollow" (the tag of the object the shadowed
+// square is centred on, such as the player's glider; none: ahead of the camera), "ClearColor" (seen
+// where no sky is drawn).
 class SceneEnvironment : public Component {
 public:
     void ReadFields(FieldReader& fields) override;
@@ -23,6 +27,7 @@ public:
     void SetFog(const FogSettings& fog) { fog_ = fog; }
     const ShadowSettings& Shadows() const { return shadows_; }
     void SetShadowsEnabled(bool enabled) { shadows_.enabled = enabled; }
+    const std::string& ShadowFollow() const { return shadowFollow_; }
 
     // Writes ambient, fog, shadows and the clear colour into `environment`.
     void ApplyTo(RenderEnvironment* environment) const;
@@ -31,6 +36,7 @@ private:
     Color ambient_{0.38f, 0.42f, 0.50f, 1.0f};
     FogSettings fog_;
     ShadowSettings shadows_;
+    std::string shadowFollow_;
     Color clearColor_{0.5f, 0.6f, 0.7f, 1.0f};
 };
 

@@ -31,7 +31,10 @@ void SoundSystem::SetDeviceOpener(AudioDevice::OpenFunction open) {
 std::shared_ptr<const SoundClip> SoundSystem::Clip(const std::string& resourcePath) {
     if (resourcePath.empty())
         return nullptr;
-    const std::string file = Resources::FindFile(resourcePath, ".wav");
+    // A WAV file in the source tree; the web build ships the same sound as Ogg Vorbis.
+    std::string file = Resources::FindFile(resourcePath, ".wav");
+    if (file.empty())
+        file = Resources::FindFile(resourcePath, ".ogg");
     if (file.empty()) {
         if (missing_.insert(resourcePath).second)
             Log::Error("No sound at " + resourcePath);

@@ -18,8 +18,8 @@ public:
     ~SoundSystem() override;
 
     AudioDevice& Device() { return *device_; }
-    // A clip by resource path ("Sound/coin" is resources/Sound/coin.wav); null, with one log line
-    // per path, when there is no such sound.
+    // A clip by resource path ("Sound/coin" is resources/Sound/coin.wav, or coin.ogg); null, with one log
+    // line per path, when there is no such sound.
     std::shared_ptr<const SoundClip> Clip(const std::string& resourcePath);
 
     // How devices are opened from now on (headless runs and tests pass one that opens nothing, for a

@@ -57,7 +57,8 @@ bool IsNested(const UiCanvas& canvas) {
 
 }  // namespace
 
-void UiLayout::Build(const std::vector<UiCanvas*>& canvases, float screenWidth, float screenHeight) {
+void UiLayout::Build(const std::vector<UiCanvas*>& canvases, float screenWidth, float screenHeight,
+                     const Input::SafeAreaInsets& insets) {
     elements_.clear();
     index_.clear();
     std::vector<UiCanvas*> order;
@@ -68,12 +69,16 @@ void UiLayout::Build(const std::vector<UiCanvas*>& canvases, float screenWidth, 
     std::stable_sort(order.begin(), order.end(),
                      [](const UiCanvas* a, const UiCanvas* b) { return a->SortOrder() < b->SortOrder(); });
     const ScreenRect screen{0.0f, 0.0f, screenWidth, screenHeight};
+    // Insets larger than the screen leave an empty area at their corner, never a negative one.
+    const float left = std::min(insets.left, screenWidth), bottom = std::min(insets.bottom, screenHeight);
+    const ScreenRect safe{left, bottom, std::max(0.0f, screenWidth - left - insets.right),
+                          std::max(0.0f, screenHeight - bottom - insets.top)};
     for (UiCanvas* canvas : order) {
-        const float factor = canvas->ScaleFactor(screenWidth, screenHeight);
+        const float factor = canvas->ScaleFactor(safe.width, safe.height);
         UiElement root;
         root.object = canvas->Object();
         root.canvas = canvas;
-        root.rect = screen;
+        root.rect = safe;
         root.clip = screen;
         root.scale = Vec2(factor);
         root.takesPointer = TakesPointer(*root.object);

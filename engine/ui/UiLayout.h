@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "UiElement.h"
+#include "engine/core/Input.h"
 
 namespace engine {
 
@@ -24,9 +25,14 @@ class UiCanvas;
 //
 // An element takes the pointer when its UiRect (if any) blocks the pointer and it shows an enabled
 // picture or holds a button, toggle, input field or scroll area. Text alone never does.
+//
+// Canvases are laid out inside the screen's safe area (the screen less the insets), so that nothing
+// of the interface sits under a notch or a rounded corner; their drawing is clipped to the whole
+// screen.
 class UiLayout {
 public:
-    void Build(const std::vector<UiCanvas*>& canvases, float screenWidth, float screenHeight);
+    void Build(const std::vector<UiCanvas*>& canvases, float screenWidth, float screenHeight,
+               const Input::SafeAreaInsets& insets = {});
 
     const std::vector<UiElement>& Elements() const { return elements_; }
     // Null when the object is not laid out (hidden, or under no canvas).

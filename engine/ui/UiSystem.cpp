@@ -81,7 +81,12 @@ const UiLayout& UiSystem::Layout() {
 
 const UiLayout& UiSystem::Layout(float screenWidth, float screenHeight) {
     // Rebuilt on every request: cheap, and never stale after code moves or hides an element.
-    layout_.Build(canvases_, screenWidth, screenHeight);
+    // The insets are the input screen's; a drawing target of another size gets them to scale.
+    Input::SafeAreaInsets insets = Input::SafeArea();
+    const float sx = screenWidth / static_cast<float>(Input::ScreenWidth());
+    const float sy = screenHeight / static_cast<float>(Input::ScreenHeight());
+    insets = {insets.left * sx, insets.bottom * sy, insets.right * sx, insets.top * sy};
+    layout_.Build(canvases_, screenWidth, screenHeight, insets);
     return layout_;
 }
 

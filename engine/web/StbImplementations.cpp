@@ -11,4 +11,7 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
+// Ogg Vorbis sounds (engine/audio/OggVorbisDecoder.cpp).
+#include <stb_vorbis.h>
+
 #endif

@@ -54,6 +54,20 @@ void WebCanvas::BufferSizeFor(double cssWidth, double cssHeight, double pixelRat
     *height = std::max(1, static_cast<int>(std::lround(cssHeight * pixelRatio)));
 }
 
+Input::SafeAreaInsets WebCanvas::SafeAreaInsets() const {
+    // clang-format off
+    auto inset = [](int side) {
+        return EM_ASM_DOUBLE({
+            var insets = typeof Module.safeAreaInsets == 'function' ? Module.safeAreaInsets() : null;
+            return insets && isFinite(insets[$0]) ? insets[$0] : 0;
+        }, side);
+    };
+    // clang-format on
+    const float ratio = PixelRatio();
+    return {static_cast<float>(inset(0)) * ratio, static_cast<float>(inset(1)) * ratio,
+            static_cast<float>(inset(2)) * ratio, static_cast<float>(inset(3)) * ratio};
+}
+
 bool WebCanvas::FitToElement() {
     double cssWidth = 0.0;
     double cssHeight = 0.0;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Input.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -30,6 +31,11 @@ public:
     // A point on the element (CSS pixels, origin top left) in drawing-buffer pixels, origin bottom
     // left and y up, as engine::Input expects.
     Vec2 ElementToPixels(double x, double y) const;
+    // Drawing-buffer pixels per CSS pixel.
+    float PixelRatio() const { return static_cast<float>(width_ / cssWidth_); }
+    // The screen's safe-area insets (the page's Module.safeAreaInsets, in CSS pixels) in
+    // drawing-buffer pixels; none when the page does not say.
+    Input::SafeAreaInsets SafeAreaInsets() const;
 
     // The drawing-buffer size for an element size and pixel ratio (at least 1 x 1).
     static void BufferSizeFor(double cssWidth, double cssHeight, double pixelRatio, int* width, int* height);

@@ -34,8 +34,9 @@ let browser;
 
 function startServer(folder) {
     return new Promise((resolve, reject) => {
-        const child = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '0'], {
-            cwd: folder,
+        // The project's server: it sends the pre-compressed forms of the files, as ./play --web does.
+        const serveScript = path.join(here, '..', '..', 'tools', 'web', 'serve.py');
+        const child = spawn('python3', ['-u', serveScript, '--bind', '127.0.0.1', '--port', '0', folder], {
             stdio: ['ignore', 'pipe', 'pipe'],
         });
         let output = '';
@@ -613,6 +614,12 @@ test('on a Japanese page the texts are Japanese: the advert-failure panel shows 
         const text = (await adverts(page)).ads_failed_text;
         assert.equal(text, languageText(adsFailed, 0));
         assert.match(text, /[\u3040-\u30ff\u4e00-\u9fff]/, 'Japanese characters');
+        assert.deepEqual(pageErrors, []);
+    } finally {
+        await context.close();
+    }
+});
+
 test('after a race the clear screen\'s next-level button starts the next level, through the progress result when the meter fills', async () => {
     // A save one cleared level short of a full progress meter.
     const saved = JSON.stringify({ format: 1, values: { GameProgress: { int: 95 } } });
@@ -662,6 +669,164 @@ test('after a race the clear screen\'s next-level button starts the next level, 
         assert.deepEqual(stored.values.GameProgress, { int: 0 }, 'the progress result emptied the meter');
         assert.deepEqual(stored.values.ItemObj2, { int: 1 }, 'and paid the second skin');
         assert.deepEqual(pageErrors, []);
+    } finally {
+        await context.close();
+    }
+});
+
+// A phone page whose background pack (paraglider-later.data) is held back until `release` is called.
+async function openWithBackgroundPackHeld(storage = {}) {
+    const context = await browser.newContext({
+        viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.scale, hasTouch: true,
+        isMobile: true,
+    });
+    await context.addInitScript((entries) => {
+        for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
+    }, storage);
+    let release;
+    const released = new Promise((resolve) => { release = resolve; });
+    await context.route('**/paraglider-later.data', async (route) => {
+        await released;
+        await route.continue();
+    });
+    const page = await context.newPage();
+    const consoleLines = [];
+    const pageErrors = [];
+    const encodings = {};
+    page.on('console', (message) => consoleLines.push(message.text()));
+    page.on('pageerror', (error) => pageErrors.push(String(error)));
+    page.on('response', (response) => {
+        encodings[new URL(response.url()).pathname] = response.headers()['content-encoding'] || 'identity';
+    });
+    await page.goto(baseUrl);
+    return { context, page, consoleLines, pageErrors, encodings, release };
+}
+
+const laterData = (page) => page.evaluate(() => window.Module && window.Module.laterData);
+
+test('the first race plays on the first download, compressed, and the rest arrives in the background', async () => {
+    const { context, page, consoleLines, pageErrors, encodings, release } = await openWithBackgroundPackHeld();
+    try {
+        await page.waitForFunction(() => window.paragliderTest && window.paragliderTest.frames > 10, null,
+                                   { timeout: startLimitMs });
+        assert.equal(await laterData(page), 'loading', 'the background pack was not asked for, or not held');
+        const summary = await page.evaluate(() => window.paragliderTest.summary());
+        assert.equal(summary.stage, 'Stage/Stage1');
+        for (const file of ['/paraglider.wasm', '/paraglider.js', '/paraglider.data']) {
+            assert.ok(['br', 'gzip'].includes(encodings[file]), `${file} came as ${encodings[file]}`);
+        }
+        release();
+        await page.waitForFunction(() => window.Module.laterData === 'ready', null, { timeout: startLimitMs });
+        await playFrames(page, 5);
+        // Every sound (Ogg Vorbis in the web build), picture and template the race asked for was there.
+        const missing = consoleLines.filter((line) => line.startsWith('[error]'));
+        assert.deepEqual(missing, []);
+        assert.deepEqual(pageErrors, []);
+    } finally {
+        await context.close();
+    }
+});
+
+test('a player saved on a later stage waits for the background pack, then flies that stage', async () => {
+    const saved = JSON.stringify({ format: 1, values: { StageNum: { int: 2 }, NowLevel: { int: 2 } } });
+    const { context, page, pageErrors, release } = await openWithBackgroundPackHeld({ [storageKey]: saved });
+    try {
+        await page.waitForFunction(() => window.Module && window.Module.laterData === 'loading', null,
+                                   { timeout: startLimitMs });
+        await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 500)));
+        assert.equal((await hook(page)).frames, 0, 'the game played without the data of its stage');
+        assert.equal(await page.locator('#loading').isVisible(), true, 'the wait shows no loading screen');
+        release();
+        await page.waitForFunction(() => window.paragliderTest.frames > 10, null, { timeout: startLimitMs });
+        assert.equal(await page.locator('#loading').isVisible(), false);
+        const summary = await page.evaluate(() => window.paragliderTest.summary());
+        assert.equal(summary.stage, 'Stage/Stage2');
+        assert.deepEqual(pageErrors, []);
+    } finally {
+        await context.close();
+    }
+});
+
+test('the page is installable: a manifest naming the game, upright and full screen, with icons that load', async () => {
+    const context = await browser.newContext();
+    try {
+        const page = await context.newPage();
+        await page.goto(baseUrl);
+        const href = await page.evaluate(() => document.querySelector('link[rel=manifest]').href);
+        const manifest = await (await context.request.get(href)).json();
+        assert.equal(manifest.name, 'Paraglider Race');
+        assert.equal(manifest.display, 'fullscreen');
+        assert.equal(manifest.orientation, 'portrait');
+        const sizes = manifest.icons.map((icon) => icon.sizes);
+        assert.ok(sizes.includes('192x192') && sizes.includes('512x512'), `icons: ${sizes}`);
+        for (const icon of manifest.icons) {
+            const response = await context.request.get(new URL(icon.src, href).href);
+            assert.equal(response.status(), 200, icon.src);
+            assert.equal(response.headers()['content-type'], 'image/png');
+        }
+    } finally {
+        await context.close();
+    }
+});
+
+test('a second visit with the network cut starts the game from the service worker', async () => {
+    const context = await browser.newContext({
+        viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.scale, hasTouch: true,
+        isMobile: true,
+    });
+    try {
+        const first = await context.newPage();
+        await first.goto(baseUrl);
+        await first.waitForFunction(() => window.Module && window.Module.laterData === 'ready', null,
+                                    { timeout: startLimitMs });
+        // Ready once the worker has kept every file and taken charge of the page.
+        await first.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
+        await first.close();
+        await context.setOffline(true);
+        const second = await context.newPage();
+        const pageErrors = [];
+        second.on('pageerror', (error) => pageErrors.push(String(error)));
+        await second.goto(baseUrl);
+        await second.waitForFunction(() => window.paragliderTest && window.paragliderTest.frames > 10 &&
+                                           window.Module.laterData === 'ready', null, { timeout: startLimitMs });
+        assert.equal((await second.evaluate(() => window.paragliderTest.summary())).scene, 'GameMain');
+        assert.deepEqual(pageErrors, []);
+    } finally {
+        await context.close();
+    }
+});
+
+test('a tap makes the game full screen', async () => {
+    const { context, page } = await openGame();
+    try {
+        assert.equal(await page.evaluate(() => document.fullscreenElement), null);
+        await page.touchscreen.tap(180, 320);
+        await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: frameLimitMs });
+    } finally {
+        await context.close();
+    }
+});
+
+test('on a notched phone at pixel ratio 3 the interface keeps clear of the insets and the 3D view is at most twice the CSS pixels', async () => {
+    const scale = 3;
+    const context = await browser.newContext({
+        viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: scale, hasTouch: true,
+        isMobile: true,
+    });
+    try {
+        const page = await context.newPage();
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 44, bottom: 30, left: 0, right: 0 } });
+        await page.goto(baseUrl);
+        await page.waitForFunction(() => window.paragliderTest && window.paragliderTest.frames > 10, null,
+                                   { timeout: startLimitMs });
+        const state = await hook(page);
+        assert.deepEqual(state.canvas, { width: phone.width * scale, height: phone.height * scale },
+                         'the interface is drawn at the screen\'s own pixels');
+        const summary = await page.evaluate(() => window.paragliderTest.summary());
+        assert.deepEqual(summary.safe_area, [0, 30 * scale, 0, 44 * scale]);
+        assert.ok(summary.render_scale <= 2 / 3 + 1e-6 && summary.render_scale > 0,
+                  `the 3D view is drawn at ${summary.render_scale} of the screen's pixels`);
     } finally {
         await context.close();
     }

@@ -476,3 +476,80 @@ TEST_F(RenderSceneTest, ReadPixelsPutsTheTopRowFirst) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// What the camera cannot see is not drawn, and what lies outside the shadow map's square casts
+// nothing; the picture is the same as with everything drawn.
+TEST_F(RenderSceneTest, OnlyWhatTheCameraSeesIsDrawnAndOnlyWhatTheShadowSquareHoldsCasts) {
+    RenderEnvironment env = PlainEnvironment();
+    env.light.direction = Vec3(-0.3f, -1.0f, 0.2f);
+    env.shadows.enabled = true;
+    env.shadows.followCamera = false;
+    env.shadows.center = Vec3(0.0f);
+    env.shadows.halfExtent = 3.0f;
+    const Camera camera = CameraLookingAt(Vec3(0.0f, 1.0f, 0.0f));
+    const std::vector<DrawItem> seen = {Ground(),
+                                        Item(MeshDesc::Box(Vec3(2.0f)), Vec3(0.0f, 3.0f, 0.0f), kOrange)};
+    std::vector<DrawItem> all = seen;
+    // Behind the camera, far to its side, and one straddling the view's left edge (partly seen).
+    all.push_back(Item(MeshDesc::Box(Vec3(2.0f)), camera.position - camera.Forward() * 20.0f, kOrange));
+    all.push_back(Item(MeshDesc::Box(Vec3(2.0f)), Vec3(400.0f, 1.0f, 0.0f), kOrange));
+    const float tanHalfWidth = std::tan(glm::radians(camera.verticalFovDegrees) * 0.5f) * View().Aspect();
+    const Vec3 leftEdge =
+        camera.position + camera.Forward() * 20.0f - camera.Right() * (20.0f * tanHalfWidth);
+    all.push_back(Item(MeshDesc::Box(Vec3(2.0f)), leftEdge, kOrange));
+
+    const Image picture = RenderToImage(camera, env, all);
+    const Renderer::FrameStats stats = Render().LastFrameStats();
+    EXPECT_EQ(stats.drawnItems, 3) << "the ground, the box in view and the one on the edge";
+    EXPECT_EQ(stats.culledItems, 2);
+    // Of the four boxes only the one in the middle lies in the shadow square (the ground casts none).
+    EXPECT_EQ(stats.shadowCasters, 1);
+    // Leaving the unseen ones out changes nothing on screen.
+    all.pop_back();
+    std::vector<DrawItem> withEdge = seen;
+    withEdge.push_back(Item(MeshDesc::Box(Vec3(2.0f)), leftEdge, kOrange));
+    const Image reference = RenderToImage(camera, env, withEdge);
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const Rgba8 a = picture.Pixel(x, y), b = reference.Pixel(x, y);
+            differing += (a.r != b.r || a.g != b.g || a.b != b.b) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// Items of one mesh and material go in one instanced draw, each still in its own place and colour;
+// their shadows likewise.
+TEST_F(RenderSceneTest, ItemsOfOneMeshShareADrawAndKeepTheirPlacesAndColours) {
+    RenderEnvironment env = PlainEnvironment();
+    env.shadows.enabled = true;
+    const Camera camera = CameraLookingAt(Vec3(0.0f, 1.0f, 0.0f));
+    const Color colours[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    const Vec3 places[3] = {Vec3(-3.0f, 1.0f, 0.0f), Vec3(0.0f, 1.0f, 0.0f), Vec3(3.0f, 1.0f, 0.0f)};
+    std::vector<DrawItem> items;
+    for (int i = 0; i < 3; ++i)
+        items.push_back(Item(MeshDesc::Box(Vec3(1.5f)), places[i], colours[i], Vec3(0.0f), true));
+    const Image image = RenderToImage(camera, env, items);
+    const Renderer::FrameStats stats = Render().LastFrameStats();
+    EXPECT_EQ(stats.drawnItems, 3);
+    EXPECT_EQ(stats.drawCalls, 1);
+    EXPECT_EQ(stats.shadowDrawCalls, 1);
+    for (int i = 0; i < 3; ++i) {
+        const Rgba8 p = PixelAt(image, camera, places[i]);
+        EXPECT_GT(i == 0 ? p.r : i == 1 ? p.g : p.b, 200) << "box " << i;
+        EXPECT_LT(i == 0 ? p.g : p.r, 40) << "box " << i;
+    }
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -183,3 +183,38 @@ TEST_F(DesktopWindowTest, WhilePausedFramesStopAdvancingTheGame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The desktop window before its first game frame.
+class DesktopLoadingTest : public scene_test::SceneFixture {
+protected:
+    static void TearDownTestSuite() { XServer::Stop(); }
+};
+
+TEST_F(DesktopLoadingTest, TheWindowShowsTheLoadingScreenUntilTheFirstGameFrame) {
+    std::string reason;
+    if (!XServer::Ensure(&reason))
+        GTEST_SKIP() << reason;
+    // A scene that draws one flat colour all over, so the first game frame is easy to tell apart.
+    Build(R"({"name": "Hud", "components": [ {"type": "UiCanvas"} ], "children": [
+        { "name": "Cover", "components": [ {"type": "UiRect", "AnchorMin": [0, 0], "AnchorMax": [1, 1], "Size": [0, 0]},
+                                           {"type": "ImageWidget", "Color": [1, 0, 0, 1]} ] } ] })");
+    DesktopRunner runner(World());
+    if (!runner.Open())
+        GTEST_SKIP() << "no window with GL ES 3.0 on this display";
+    const engine::Image loading = runner.Window()->ReadPixels();
+    const engine::Rgba8 top = loading.Pixel(loading.Width() / 2, 2);
+    const engine::Rgba8 bottom = loading.Pixel(loading.Width() / 2, loading.Height() - 3);
+    // The page's sky: deep blue at the top, pale at the bottom, nothing black.
+    EXPECT_GT(top.b, 180);
+    EXPECT_LT(top.r, 100);
+    EXPECT_GT(bottom.r, top.r + 80);
+    EXPECT_GT(bottom.b, 200);
+    runner.Run(1);
+    const engine::Rgba8 drawn = runner.Window()->ReadPixels().Pixel(loading.Width() / 2, 2);
+    EXPECT_GT(drawn.r, 200);
+    EXPECT_LT(drawn.b, 60) << "the first game frame replaced it";
+}
+
+}  // namespace

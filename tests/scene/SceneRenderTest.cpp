@@ -1,5 +1,7 @@
 // The presentation drawing with GL: the sky's rotation, hidden objects, pictures and text.
 
+#include <cmath>
+
 #include "OffscreenFixture.h"
 #include "engine/scene/SkyDome.h"
 #include "engine/ui/TextWidget.h"
@@ -92,6 +94,55 @@ TEST_F(SceneRenderTest, PicturesAndTextDrawInTheirRectanglesAboveTheScene) {
     }
     EXPECT_GT(magenta, 100);
     EXPECT_EQ(LogCount(engine::LogLevel::Error, "No picture at Nowhere/none"), 1);
+}
+
+// A red band across the upper part of the view, and a black interface panel low in the middle whose
+// edges fall on whole pixels (x 40..140, y 206..306 from the top).
+constexpr const char* kBandAndPanel = R"({"name": "World", "children": [
+    { "name": "Eye", "tag": "MainCamera", "position": [0, 0, -6], "components": [ {"type": "ViewCamera"} ] },
+    { "name": "Band", "position": [0, 1.2, 0], "components": [ {"type": "ShapeModel", "Parts": [
+        {"shape": "box", "size": [6, 1, 1], "color": [1, 0, 0, 1], "unlit": true} ]} ] },
+    { "name": "Hud", "components": [ {"type": "UiCanvas"} ], "children": [
+        { "name": "Panel", "components": [ {"type": "UiRect", "Anchor": [0.5, 0.2], "Size": [600, 600]},
+                                           {"type": "ImageWidget", "Color": [0, 0, 0, 1]} ] } ] } ] })";
+
+TEST_F(SceneRenderTest, ACoarserViewIsStretchedUprightOverTheFrameAndTheInterfaceStaysSharp) {
+    Build(kBandAndPanel);
+    auto& presentation = World().GetService<engine::PresentationSystem>();
+    const Image full = Render();
+    presentation.SetRenderScale(0.25f);
+    const Image coarse = Render();
+    presentation.SetRenderScale(1.0f);
+    EXPECT_EQ(scene_test::Difference(Render().Pixel(90, 104), full.Pixel(90, 104)), 0) << "back to full size";
+
+    // The same picture, only blurrier: upright (the band still at the top) and covering the frame.
+    double difference = 0.0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            difference += std::abs(Luma(full.Pixel(x, y)) - Luma(coarse.Pixel(x, y)));
+    }
+    EXPECT_LT(difference / (kWidth * kHeight), 12.0);
+    for (const Image* image : {&full, &coarse}) {
+        const engine::Rgba8 band = image->Pixel(90, 104);
+        EXPECT_GT(band.r, 200);
+        EXPECT_LT(band.g, 60);
+    }
+    // ...and coarser: the band's edges are smeared over more rows.
+    auto smearedRows = [](const Image& image) {
+        int rows = 0;
+        for (int y = 60; y < 150; ++y) {
+            const engine::Rgba8 p = image.Pixel(90, y);
+            rows += std::abs(int(p.r) - int(p.b)) > 20 && (p.g > 15 || p.b > 15) && p.r < 245 ? 1 : 0;
+        }
+        return rows;
+    };
+    EXPECT_GT(smearedRows(coarse), smearedRows(full) + 2);
+    // The panel's edge is as sharp as at full size: its first column is wholly black, the sky
+    // just outside wholly not.
+    for (const Image* image : {&full, &coarse}) {
+        EXPECT_LT(scene_test::Difference(image->Pixel(40, 256), engine::Rgba8{0, 0, 0, 255}), 8);
+        EXPECT_GT(Luma(image->Pixel(39, 256)), 60.0f);
+    }
 }
 
 }  // namespace

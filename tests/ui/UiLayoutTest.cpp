@@ -306,3 +306,48 @@ TEST_F(UiLayoutTest, OppositeTurnsOfParentAndChildCancel) {
 }
 
 }  // namespace
+
+namespace {
+
+class SafeAreaTest : public ui_test::UiFixture {
+protected:
+    SceneObject* BuildEdges() {
+        return Build(R"({
+            "name": "Canvas", "components": [ {"type": "UiCanvas"} ],
+            "children": [
+                { "name": "Fill", "components": [ {"type": "UiRect", "AnchorMin": [0, 0], "AnchorMax": [1, 1], "Size": [0, 0]} ] },
+                { "name": "TopLeft", "components": [ {"type": "UiRect", "Anchor": [0, 1], "Pivot": [0, 1], "Size": [200, 100]} ] },
+                { "name": "BottomRight", "components": [ {"type": "UiRect", "Anchor": [1, 0], "Pivot": [1, 0], "Size": [200, 100]} ] } ] })");
+    }
+};
+
+TEST_F(SafeAreaTest, TheInterfaceIsLaidOutInsideTheInsetsAtTheSafeAreasScale) {
+    SceneObject* root = BuildEdges();
+    ASSERT_NE(root, nullptr);
+    engine::Input::SetSafeArea({20, 34, 10, 88});  // left, bottom, right, top
+    const auto& layout = World().GetService<engine::UiSystem>().Layout();
+    ExpectRect(layout.Find(root->FindChild("Fill"))->rect, {20, 34, 510, 838});
+    const float f = root->Get<engine::UiCanvas>()->ScaleFactor(510, 838);
+    ExpectRect(layout.Find(root->FindChild("TopLeft"))->rect, {20, 872 - 100 * f, 200 * f, 100 * f});
+    ExpectRect(layout.Find(root->FindChild("BottomRight"))->rect, {530 - 200 * f, 34, 200 * f, 100 * f});
+    // Drawn into a target twice the screen's size, the insets double with it.
+    ExpectRect(World().GetService<engine::UiSystem>().Layout(1080, 1920).Find(root->FindChild("Fill"))->rect,
+               {40, 68, 1020, 1676});
+}
+
+TEST_F(SafeAreaTest, NoInsetsUseTheWholeScreenAndOversizedOnesLeaveNothingNegative) {
+    SceneObject* root = BuildEdges();
+    ASSERT_NE(root, nullptr);
+    const auto& whole = World().GetService<engine::UiSystem>().Layout();
+    ExpectRect(whole.Find(root->FindChild("Fill"))->rect, {0, 0, 540, 960});
+    engine::Input::SetSafeArea({400, -5, 400, 2000});
+    EXPECT_EQ(engine::Input::SafeArea().bottom, 0.0f) << "a negative inset counts as none";
+    const ScreenRect fill =
+        World().GetService<engine::UiSystem>().Layout().Find(root->FindChild("Fill"))->rect;
+    EXPECT_GE(fill.width, 0.0f);
+    EXPECT_GE(fill.height, 0.0f);
+    EXPECT_LE(fill.Right(), 540.0f);
+    EXPECT_LE(fill.Top(), 960.0f);
+}
+
+}  // namespace

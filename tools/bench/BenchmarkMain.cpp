@@ -14,6 +14,7 @@
 
 #include "app/GameSession.h"
 #include "app/RaceBot.h"
+#include "app/RivalFinishWatch.h"
 #include "engine/core/Log.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/nav/NavAgent.h"
@@ -32,16 +33,37 @@ double SecondsOf(const std::function<void()>& work) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Microseconds per headless frame of the game scene, after a warm-up.
-void HeadlessFrameCost() {
-    GameSession::Options options;
-    options.seed = 1;
-    GameSession session(options);
-    engine::HeadlessRunner runner(session.Runtime());
-    runner.Play(120);
-    constexpr int kFrames = 20000;
-    const double seconds = SecondsOf([&] { runner.Play(kFrames); });
-    std::printf("headless_frame_cost: %.2f us\n", seconds * 1e6 / kFrames);
+// Whole races flown headless by the scripted pilot on each stage, as ./play --headless --bot flies
+// them (until the level end is decided and every rival is across): simulated seconds per second of
+// wall time, for each stage and for the five together.
+void BotRaceSpeed() {
+    double simulated = 0, wall = 0;
+    for (int stage = 1; stage <= 5; ++stage) {
+        GameSession::Options options;
+        options.seed = 1;
+        GameSession session(options);
+        Velmora::GlobalDataScript::SetStageNum(stage);
+        engine::HeadlessRunner runner(session.Runtime(), 1.0f / 60.0f);
+        RaceBot bot(session.Runtime());
+        bot.Attach(runner);
+        RivalFinishWatch watch(session.Runtime());
+        auto decided = [] {
+            return Velmora::GlobalDataScript::GameMode() != Velmora::GlobalDataScript::E_GAME_MODE::PLAY;
+        };
+        const double seconds = SecondsOf([&] {
+            while (runner.FramesPlayed() < 300 * 60 &&
+                   !(decided() && (watch.AllFinished() || watch.RaceSeconds() >= 120))) {
+                runner.Play(1);
+                watch.AfterFrame();
+            }
+        });
+        const double raced = runner.FramesPlayed() / 60.0;
+        std::printf("bot_race_stage%d_speed: %.0f x real time (%d frames, %.3f s)\n", stage, raced / seconds,
+                    runner.FramesPlayed(), seconds);
+        simulated += raced;
+        wall += seconds;
+    }
+    std::printf("bot_race_speed: %.0f x real time\n", simulated / wall);
 }
 
 // Milliseconds to start the game scene from nothing: store, catalogue, stage and glider.
@@ -57,8 +79,13 @@ void GameSceneStart() {
 }
 
 // Fixed physics steps per second with six gliders sweeping ahead among 500 obstacles and 50 triggers.
+// The same scene straight on Bullet, and the layer's overhead as the ratio of the two.
 void PhysicsStepsPerSecond() {
-    std::printf("physics_steps_per_second: %.0f steps/s\n", engine::MeasurePhysicsStepsPerSecond());
+    const double layer = engine::MeasurePhysicsStepsPerSecond();
+    const double raw = engine::MeasureRawBulletStepsPerSecond();
+    std::printf("physics_steps_per_second: %.0f steps/s\n", layer);
+    std::printf("physics_raw_bullet_steps_per_second: %.0f steps/s\n", raw);
+    std::printf("physics_layer_overhead: %.2f ratio\n", raw / layer);
 }
 
 // The navigation mesh of the largest stage (the longest city): milliseconds to bake it from its
@@ -151,7 +178,7 @@ int main(int argc, char** argv) {
     engine::Log::SetEchoToStderr(false);
     const std::string only = argc > 1 ? argv[1] : "";
     const std::vector<std::pair<std::string, std::function<void()>>> benchmarks = {
-        {"headless_frame_cost", HeadlessFrameCost},
+        {"bot_race_speed", BotRaceSpeed},
         {"game_scene_start", GameSceneStart},
         {"render_fps", RenderFps},
         {"physics_steps_per_second", PhysicsStepsPerSecond},

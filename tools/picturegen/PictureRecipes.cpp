@@ -363,4 +363,27 @@ Canvas PictureRecipes::CellFrame() {
     return canvas;
 }
 
+Canvas PictureRecipes::AppIcon(int size) {
+    // Drawn on a 512 grid: a canopy over its pilot in the loading screen's sky, all within the
+    // central circle a launcher's mask keeps.
+    Canvas canvas(size, size);
+    const float k = size / 512.0f;
+    auto at = [k](float v) { return v * k; };
+    canvas.Fill(shape::RoundedBox(at(256), at(256), at(256), at(256), 0.0f),
+                paint::Vertical(0.0f, at(512), Hex("#3d7bd6"), Hex("#b7d8f4")));
+    canvas.Fill(shape::Circle(at(372), at(150), at(54)), Hex("#fff27a"), at(3));
+    const Distance canopy = shape::Intersect(
+        shape::Subtract(shape::Circle(at(256), at(560), at(370)), shape::Circle(at(256), at(600), at(370))),
+        shape::RoundedBox(at(256), at(250), at(190), at(120), at(8)));
+    canvas.Fill(shape::Grow(canopy, at(4)), WithAlpha(kInk, 0.35f), at(6));
+    canvas.Fill(canopy, paint::Vertical(at(190), at(270), Hex("#ffae00"), Hex("#e02040")));
+    const float pilotX = at(256), pilotY = at(400);
+    for (float x : {100.0f, 180.0f, 332.0f, 412.0f}) {
+        const float underside = 600.0f - std::sqrt(370.0f * 370.0f - (x - 256.0f) * (x - 256.0f));
+        canvas.Fill(shape::Segment(at(x), at(underside), pilotX, pilotY, at(2.5f)), kInk);
+    }
+    canvas.Fill(shape::Circle(pilotX, pilotY + at(10), at(20)), kInk);
+    return canvas;
+}
+
 }  // namespace picturegen

@@ -35,6 +35,8 @@ public:
     Canvas FieldGlow();
     Canvas PrizeRays();
     Canvas CellFrame();
+    // The web page's app icon, `size` pixels square, full bleed (the launcher may round it off).
+    Canvas AppIcon(int size);
 
 private:
     void Coin(Canvas& canvas, float cx, float cy, float radius);

@@ -1,4 +1,5 @@
-// Draws the game's simple pictures into the resource folder:
+// Draws the game's simple pictures into the resource folder, and the web page's app icons into
+// app/web/icons beside it:
 //   picturegen <resources folder>
 // The skins' icons are rendered from their models by tools/skinicons instead.
 
@@ -62,6 +63,17 @@ int main(int argc, char** argv) {
     save("Models/Textures/grass", recipes.GrassTexture());
     save("Models/Textures/window", recipes.WindowTexture());
     save("Models/Textures/checker", recipes.CheckerTexture());
+    // The web page's app icons live beside the page, not among the game's resources.
+    const fs::path webIcons = root.parent_path() / "app" / "web" / "icons";
+    for (int size : {192, 512}) {
+        const fs::path file = webIcons / ("icon-" + std::to_string(size) + ".png");
+        fs::create_directories(webIcons);
+        if (!recipes.AppIcon(size).SavePng(file.string())) {
+            std::fprintf(stderr, "picturegen: cannot write %s\n", file.c_str());
+            ok = false;
+        }
+        ++written;
+    }
     std::printf("picturegen: wrote %d pictures under %s\n", written, root.c_str());
     return ok ? 0 : 1;
 }

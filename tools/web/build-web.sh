@@ -29,7 +29,7 @@ for header in glm nlohmann; do
     ln -sfn "/usr/include/$header" "$include/$header"
 done
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${PARAGLIDER_JOBS:-$(nproc 2>/dev/null || echo 2)}
 if [ ! -f "$build/CMakeCache.txt" ]; then
     emcmake cmake -S "$root" -B "$build" \
         -DCMAKE_BUILD_TYPE=Release \

@@ -3,7 +3,8 @@
 # browser test needs. Uses sudo when not run as root. Safe to run again: it does nothing when all are
 # present.
 #   build: emscripten (Debian's 3.1.6), cmake, make, fonttools (pyftsubset), dpkg-dev (apt-get source),
-#          the glm and nlohmann-json headers, the Japanese font, and python3 for the local web server.
+#          the glm and nlohmann-json headers, the Japanese font, python3 for the local web server, and
+#          the packers of the web data: oggenc (vorbis-tools), pngquant, gzip and brotli.
 #   test:  chromium, and node with npm for Playwright.
 set -euo pipefail
 
@@ -11,7 +12,7 @@ want_test=0
 [ "${1:-}" = "--test" ] && want_test=1
 
 PACKAGES=(emscripten cmake make fonttools dpkg-dev nlohmann-json3-dev libglm-dev libstb-dev
-          fonts-motoya-l-cedar python3 gzip)
+          fonts-motoya-l-cedar python3 gzip vorbis-tools pngquant brotli)
 [ "$want_test" -eq 1 ] && PACKAGES+=(chromium)
 
 missing=()

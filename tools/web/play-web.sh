@@ -40,5 +40,5 @@ if [ "$serve" -eq 0 ]; then
     exit 0
 fi
 echo "Paraglider Race for the browser: http://127.0.0.1:$port/  (Ctrl+C stops the server)"
-cd "$site"
-exec python3 -m http.server --bind 127.0.0.1 "$port"
+# The server sends the pre-compressed .br or .gz beside a file to browsers that accept it.
+exec python3 tools/web/serve.py --bind 127.0.0.1 --port "$port" "$site"
