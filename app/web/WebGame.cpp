@@ -97,11 +97,6 @@ WebGame::WebGame(const Settings& settings) {
         session_->Runtime().SetPaused(true);
     textEntry_ = std::make_unique<engine::WebTextEntry>(session_->Runtime(), *canvas_);
     engine::AddressOpener::Install(std::make_unique<engine::WebAddressOpener>(session_->Runtime(), *canvas_));
-<<<<<<< HEAD
-    hook_ = std::make_unique<engine::WebTestHook>([this] { return session_->Summary().dump(); });
-    hook_->SetCommandHandler([this](const std::string& command) {
-        return services::RunAdvertCommand(session_->Runtime(), command);
-=======
     needsLaterDataFromStart_ = !FirstDownloadCovers(settings.firstScene);
     hook_ = std::make_unique<engine::WebTestHook>([this] {
         nlohmann::json summary = session_->Summary();
@@ -109,7 +104,9 @@ WebGame::WebGame(const Settings& settings) {
         summary["safe_area"] = {insets.left, insets.bottom, insets.right, insets.top};
         summary["render_scale"] = session_->Runtime().GetService<engine::PresentationSystem>().RenderScale();
         return summary.dump();
->>>>>>> main
+    });
+    hook_->SetCommandHandler([this](const std::string& command) {
+        return services::RunAdvertCommand(session_->Runtime(), command);
     });
     hook_->SetAutopilot([this] { autopilot_ = std::make_unique<RaceBot>(session_->Runtime()); });
 
