@@ -1,11 +1,13 @@
 #include "LevelBot.h"
 
+#include <algorithm>
 #include <map>
 
 #include "GameSession.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/PreferenceStore.h"
+#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/ButtonWidget.h"
 #include "engine/ui/UiSystem.h"
@@ -27,6 +29,11 @@ constexpr int kMaxTapsPerButton = 3;
 // The operations of the reward scenes' buttons the bot uses: stop a spinning wheel, go back.
 constexpr const char* kStopOperation = "RouletteControlScript.PointerUpStop";
 constexpr const char* kBackOperation = "BtnGameBackScript.PointerUpUI";
+// The race screen's skins button, and the collection's grid.
+constexpr const char* kCollectionOperation = "BtnNextCollectionScript.PointerUpUI";
+constexpr const char* kCollectionGrid = "Canvas/ScrollView";
+// The longest the bot lets the wheel run at full speed before it stops it.
+constexpr int kMaxStopDelayFrames = 60;
 
 const char* ActionFor(Mode mode) {
     switch (mode) {
@@ -136,6 +143,8 @@ bool LevelBot::PlayLevel(nlohmann::json& line) {
         if (!CollectProgressResult(line) || !LeaveUnknownScene(line))
             return false;
     }
+    if (!VisitCollectionForNewSkin(line))
+        return false;
     const int coinsBefore = GlobalDataScript::CoinCount();
     line["level"] = GlobalDataScript::NowLevel();
     if (!PlayUntil([] { return GlobalDataScript::GameMode() != Mode::PLAY; }, kMaxRaceFrames)) {
@@ -147,6 +156,7 @@ bool LevelBot::PlayLevel(nlohmann::json& line) {
     line["result"] = GameSession::GameModeName(result);
     line["rank"] = summary.value("rank", nlohmann::json());
     line["race_time"] = summary.value("race_time", nlohmann::json());
+    line["skin"] = summary.value("skin", nlohmann::json());
     line["temp_coin"] = GlobalDataScript::TempCoin();
     line["action"] = ActionFor(result);
     runner_.Play(kSettleFrames);
@@ -185,7 +195,14 @@ bool LevelBot::CollectProgressResult(nlohmann::json& line) {
         line["error"] = "the progress result has no get button";
         return false;
     }
-    if (!PlayUntil([this] { return InGameSceneAndPlaying(); }, kMaxScreenFrames)) {
+    // Back to the game scene, or on to the star roulette when three stars are waiting too.
+    if (!PlayUntil(
+            [this] {
+                const std::string scene = session_.Runtime().SceneName();
+                return InGameSceneAndPlaying() ||
+                       (scene != kGameScene && scene != GlobalDataScript::SCENE_PROGRESS_RESULT);
+            },
+            kMaxScreenFrames)) {
         line["error"] = "the progress result did not return to the game scene";
         return false;
     }
@@ -202,8 +219,12 @@ bool LevelBot::LeaveUnknownScene(nlohmann::json& line) {
     std::map<std::string, int> taps;
     for (int frames = 0; frames < kMaxScreenFrames && world.SceneName() == scene; ++frames) {
         std::string button = FindButtonRunning(kStopOperation, taps);
-        if (button.empty())
+        if (!button.empty()) {
+            // The wheel at full speed is stopped at a moment of the run's seed: the prize varies.
+            runner_.Play(engine::Random::Range(0, kMaxStopDelayFrames));
+        } else {
             button = FindButtonRunning(kBackOperation, taps);
+        }
         if (button.empty()) {
             runner_.Play(1);
             continue;
@@ -223,6 +244,79 @@ bool LevelBot::LeaveUnknownScene(nlohmann::json& line) {
         return false;
     }
     return true;
+}
+
+bool LevelBot::VisitCollectionForNewSkin(nlohmann::json& line) {
+    std::string newest;
+    for (const auto& item : GlobalDataScript::ItemObjList()) {
+        if (item->GetFlg() == Velmora::ItemObjScript::GET_FLG_TRUE)
+            newest = item->KeyName();
+    }
+    if (newest.empty() || newest == GlobalDataScript::SelectItemKeyName() || newest == lastSkinSelected_)
+        return true;
+    lastSkinSelected_ = newest;
+    engine::Runtime& world = session_.Runtime();
+    const std::string skins = FindButtonRunning(kCollectionOperation, {});
+    if (skins.empty() || !Tap(skins) ||
+        !PlayUntil([&] { return world.SceneName() == GlobalDataScript::SCENE_ITEM_COLLECTION; },
+                   kMaxScreenFrames)) {
+        line["error"] = "the skins button did not open the collection";
+        return false;
+    }
+    runner_.Play(kSettleFrames);
+    const std::string cell = std::string(kCollectionGrid) + "/Content/" + newest;
+    if (!ScrollIntoView(cell) || !Tap(cell)) {
+        line["error"] = "the collection does not show " + newest;
+        return false;
+    }
+    line["collection_selected"] = GlobalDataScript::SelectItemKeyName();
+    const std::string back = FindButtonRunning(kBackOperation, {});
+    if (back.empty() || !Tap(back) ||
+        !PlayUntil([this] { return InGameSceneAndPlaying(); }, kMaxScreenFrames)) {
+        line["error"] = "the collection did not go back to the game scene";
+        return false;
+    }
+    return true;
+}
+
+bool LevelBot::ScrollIntoView(const std::string& cellPath) {
+    engine::Runtime& world = session_.Runtime();
+    for (int drags = 0; drags < 12; ++drags) {
+        engine::SceneObject* cell = world.FindByPath(cellPath);
+        engine::SceneObject* grid = world.FindByPath(kCollectionGrid);
+        const engine::UiLayout& layout = world.GetService<engine::UiSystem>().Layout();
+        const engine::UiElement* placedCell = cell ? layout.Find(cell) : nullptr;
+        const engine::UiElement* placedGrid = grid ? layout.Find(grid) : nullptr;
+        if (!placedCell || !placedGrid)
+            return false;
+        const engine::Vec2 centre = placedCell->rect.Center();
+        const engine::ScreenRect& area = placedGrid->rect;
+        if (area.Contains(centre) && placedCell->clip.Contains(centre))
+            return true;
+        // Up to 60 % of the grid's height at a time, toward the cell.
+        const float reach = area.height * 0.6f;
+        const float step = std::clamp(area.Center().y - centre.y, -reach, reach);
+        DragPointer(area.Center(), area.Center() + engine::Vec2(0.0f, step));
+    }
+    return false;
+}
+
+void LevelBot::DragPointer(const engine::Vec2& from, const engine::Vec2& to) {
+    constexpr int kSteps = 8;
+    constexpr int kHoldFrames = 12;  // 0.2 s: held still, the lift does not fling
+    tapping_ = true;
+    tapDown_ = true;
+    tapAt_ = from;
+    runner_.Play(1);
+    for (int step = 1; step <= kSteps; ++step) {
+        tapAt_ = from + (to - from) * (static_cast<float>(step) / kSteps);
+        runner_.Play(1);
+    }
+    runner_.Play(kHoldFrames);
+    tapDown_ = false;
+    runner_.Play(1);
+    tapping_ = false;
+    runner_.Play(kSettleFrames);
 }
 
 std::string LevelBot::FindButtonRunning(const std::string& operation,

@@ -47,6 +47,13 @@ private:
     bool InGameSceneAndPlaying() const;
     bool CollectProgressResult(nlohmann::json& line);
     bool LeaveUnknownScene(nlohmann::json& line);
+    // After a skin was won, selects it in the collection before the next race, as a player trying
+    // a new glider does: the skins button, a drag of the grid until the skin shows, a tap on it and
+    // the collection's way back.
+    bool VisitCollectionForNewSkin(nlohmann::json& line);
+    bool ScrollIntoView(const std::string& cellPath);
+    // A finger drag from `from` to `to`, held still before it lifts so that it does not fling.
+    void DragPointer(const engine::Vec2& from, const engine::Vec2& to);
     // The scene path of an on-screen button bound to `operation`; empty when there is none.
     // Buttons tapped often enough already are passed over.
     std::string FindButtonRunning(const std::string& operation, const std::map<std::string, int>& taps) const;
@@ -59,4 +66,5 @@ private:
     bool tapDown_ = false;
     engine::Vec2 tapAt_{0.0f};
     std::function<void()> beforeFrame_;
+    std::string lastSkinSelected_;  // the won skin the bot last went to select
 };
