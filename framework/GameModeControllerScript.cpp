@@ -11,15 +11,6 @@ namespace Velmora {
 
 using Mode = GlobalDataScript::E_GAME_MODE;
 
-namespace {
-
-void SetShown(const engine::ObjectRef& ref, bool shown) {
-    if (engine::SceneObject* object = ref.Get())
-        object->SetActive(shown);
-}
-
-}  // namespace
-
 void GameModeControllerScript::ReadFields(engine::FieldReader& fields) {
     fields.Read("GameClearUI", GameClearUI);
     fields.Read("GameFailedUI", GameFailedUI);

@@ -37,15 +37,12 @@ void MsgboxScript::Init(const std::string& msg, const std::string& ok, const std
 
 void MsgboxScript::MsgOnlyInit(const std::string& msg) {
     SetLabel(TxtMsg, msg, "TxtMsg");
-    if (ImgBtnOk)
-        ImgBtnOk->SetActive(false);
-    if (ImgBtnCancel)
-        ImgBtnCancel->SetActive(false);
+    SetShown(ImgBtnOk, false);
+    SetShown(ImgBtnCancel, false);
 }
 
 void MsgboxScript::MsgOkInit(const std::string& msg, const std::string& ok) {
-    if (ImgBtnCancel)
-        ImgBtnCancel->SetActive(false);
+    SetShown(ImgBtnCancel, false);
     if (ImgBtnOk) {
         if (auto* rect = ImgBtnOk->Get<engine::UiRect>())
             rect->SetPosition(engine::Vec2(0.0f, rect->Position().y));

@@ -16,11 +16,6 @@ using Reward = GlobalDataScript::E_REWARD_ID;
 
 namespace {
 
-void SetShown(const engine::ObjectRef& ref, bool shown) {
-    if (engine::SceneObject* object = ref.Get())
-        object->SetActive(shown);
-}
-
 engine::TextWidget* Label(const engine::ObjectRef& ref) {
     engine::SceneObject* object = ref.Get();
     return object ? object->Get<engine::TextWidget>() : nullptr;

@@ -131,8 +131,7 @@ void CollectionDebugScript::OnClickBtnLanguage() {
 }
 
 void CollectionDebugScript::OnClickBtnClose() {
-    if (Pnl)
-        Pnl->SetActive(false);
+    SetShown(Pnl, false);
     World().LoadScene(COLLECTION_SCENE);
 }
 

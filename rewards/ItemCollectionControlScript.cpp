@@ -3,15 +3,6 @@
 #include "framework/GlobalDataScript.h"
 
 namespace Velmora {
-namespace {
-
-void SetShown(const engine::ObjectRef& object, bool shown) {
-    if (object)
-        object->SetActive(shown);
-}
-
-}  // namespace
-
 void ItemCollectionControlScript::ReadFields(engine::FieldReader& fields) {
     fields.Read("ImgGachaRe", ImgGachaRe);
     fields.Read("ImgGacha", ImgGacha);

@@ -16,15 +16,13 @@ void ItemControlScript::Init(std::shared_ptr<ItemObjScript> itemObj) {
     if (auto* picture = ImgItem ? ImgItem->Get<engine::ImageWidget>() : nullptr)
         picture->SetPicture(_itemObj ? _itemObj->IconFile() : "");
     Tint(NOT_OWNED_COLOR);
-    if (ImgSelect)
-        ImgSelect->SetActive(false);
+    SetShown(ImgSelect, false);
 }
 
 void ItemControlScript::UpdateItem() {
     if (!_itemObj)
         return;
-    if (ImgSelect)
-        ImgSelect->SetActive(_itemObj->KeyName() == GlobalDataScript::SelectItemKeyName());
+    SetShown(ImgSelect, _itemObj->KeyName() == GlobalDataScript::SelectItemKeyName());
     if (_itemObj->GetFlg() == ItemObjScript::GET_FLG_TRUE)
         Tint(OWNED_COLOR);
 }

@@ -9,15 +9,6 @@
 #include "services/ads/AdMobControllerScript.h"
 
 namespace Velmora {
-namespace {
-
-void SetShown(const engine::ObjectRef& object, bool shown) {
-    if (object)
-        object->SetActive(shown);
-}
-
-}  // namespace
-
 void ItemGachaScript::ReadFields(engine::FieldReader& fields) {
     fields.Read("GachaParent", GachaParent);
     fields.Read("EffectRay", EffectRay);

@@ -322,9 +322,4 @@ void RouletteControlScript::PlayResultSound() {
         sound->Play();
 }
 
-void RouletteControlScript::SetShown(engine::ObjectRef& object, bool shown) {
-    if (object)
-        object->SetActive(shown);
-}
-
 }  // namespace Velmora

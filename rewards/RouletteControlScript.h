@@ -104,7 +104,6 @@ private:
     void TakeOneMoreSpin();
     void Enter(ROULETTE_MODE mode, bool restartTimer);
     float ModeTime() const;
-    void SetShown(engine::ObjectRef& object, bool shown);
     void PlayResultSound();
 
     AdMobControllerScript* AdMob = nullptr;

@@ -15,8 +15,7 @@ void RouletteItemScript::ReadFields(engine::FieldReader& fields) {
 }
 
 void RouletteItemScript::OnFirstFrame() {
-    if (ImgFrame)
-        ImgFrame->SetActive(false);
+    SetShown(ImgFrame, false);
 }
 
 void RouletteItemScript::Init(std::shared_ptr<ItemObjScript> itemObj, int num) {
@@ -29,15 +28,13 @@ void RouletteItemScript::Init(std::shared_ptr<ItemObjScript> itemObj, int num) {
 }
 
 void RouletteItemScript::SelectItem() {
-    if (ImgFrame)
-        ImgFrame->SetActive(true);
+    SetShown(ImgFrame, true);
     if (auto* sound = Object()->Get<engine::SoundEmitter>())
         sound->Play();
 }
 
 void RouletteItemScript::NoSelectItem() {
-    if (ImgFrame)
-        ImgFrame->SetActive(false);
+    SetShown(ImgFrame, false);
 }
 
 void RouletteItemScript::OpenItem() {

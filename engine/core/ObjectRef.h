@@ -23,4 +23,7 @@ private:
     std::weak_ptr<SceneObject> object_;
 };
 
+// Shows or hides the referenced object; an empty reference is left alone.
+void SetShown(const ObjectRef& ref, bool shown);
+
 }  // namespace engine

@@ -29,6 +29,11 @@ SceneObject* ObjectRef::Get() const {
     return object_.lock().get();
 }
 
+void SetShown(const ObjectRef& ref, bool shown) {
+    if (SceneObject* object = ref.Get())
+        object->SetActive(shown);
+}
+
 SceneObject::SceneObject(Runtime& runtime, std::string name) : runtime_(&runtime), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
