@@ -3,73 +3,25 @@
 // camera follows it; after a race the clear screen's buttons, clicked, fly coins into the counter
 // and start the next level.
 
-#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "app/GameSession.h"
+#include "app/GameWindowFixture.h"
 #include "app/RaceBot.h"
 #include "engine/core/Input.h"
-#include "engine/core/Log.h"
-#include "engine/desktop/DesktopRunner.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/CoinGetAnimScript.h"
 #include "framework/GlobalDataScript.h"
 #include "framework/UICoinScript.h"
 #include "race/StageControllerScript.h"
-#include "support/XServer.h"
-
-using testing_support::Output;
-using testing_support::XServer;
 
 namespace {
 
-class DesktopGameTest : public ::testing::Test {
+class DesktopGameTest : public testing_support::GameWindowFixture {
 protected:
-    static void TearDownTestSuite() { XServer::Stop(); }
-    void SetUp() override {
-        engine::Log::SetEchoToStderr(false);
-        std::string reason;
-        if (!XServer::Ensure(&reason))
-            GTEST_SKIP() << reason;
-        if (access("/usr/bin/xdotool", X_OK) != 0)
-            GTEST_SKIP() << "xdotool is not installed";
-        session_ = std::make_unique<GameSession>(GameSession::Options{});
-        ASSERT_TRUE(session_->Started());
-        BeforeTheWindow();
-        runner_ = std::make_unique<engine::DesktopRunner>(session_->Runtime());
-        engine::WindowSettings settings;
-        settings.title = "Paraglider Race steering test " + std::to_string(getpid());
-        if (!runner_->Open(settings))
-            GTEST_SKIP() << "no window with GL ES 3.0 on this display";
-        for (int i = 0; i < 200 && window_.empty(); ++i) {
-            runner_->Step();
-            window_ = Output("xdotool search --name '" + settings.title + "' 2>/dev/null | head -n 1");
-        }
-        ASSERT_FALSE(window_.empty()) << "xdotool finds the window";
-    }
-    // What the game does before its window opens.
-    virtual void BeforeTheWindow() {}
-    void TearDown() override {
-        if (runner_)
-            runner_->Close();
-        runner_.reset();
-        session_.reset();
-    }
-    // Plays frames until `done` holds; frames follow the real clock, so this bounds by count only.
-    bool PlayUntil(const std::function<bool()>& done, int maxFrames = 3000) {
-        for (int i = 0; i < maxFrames && !done(); ++i)
-            runner_->Step();
-        return done();
-    }
-    void Mouse(const std::string& actions) {
-        ASSERT_EQ(std::system(("xdotool " + actions).c_str()), 0) << actions;
-    }
-    std::string Move(int x, int y) const {
-        return "mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y);
-    }
+    DesktopGameTest() : GameWindowFixture("steering test") {}
     float Attitude(int axis) const { return session_->Summary()["player_attitude"][axis].get<float>(); }
     // Clicks the middle of an interface element, as laid out in the 540 x 960 window.
     void Click(const std::string& path) {
@@ -87,10 +39,6 @@ protected:
         ASSERT_TRUE(PlayUntil([] { return !engine::Input::PointerHeld(); }));
         runner_->Step();
     }
-
-    std::unique_ptr<GameSession> session_;
-    std::unique_ptr<engine::DesktopRunner> runner_;
-    std::string window_;
 };
 
 TEST_F(DesktopGameTest, AMouseDragAfterTheStartTurnsAndClimbsTheGliderAndTheCameraFollows) {
