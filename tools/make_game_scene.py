@@ -5,40 +5,17 @@ The scene holds what every race needs beside the stage itself: the bootstrap, th
 the sun and the scene's environment, and the head-up display under "Canvas" (counters, countdown,
 race clock, distance gauges, ball stock), and the flight tuning panel that a tap on the bottom-left
 corner ("ImgGameDebug") opens. Run again after changing it."""
-import json
 import pathlib
 
+from scene_widgets import coin_counter, image, rect, text, top_bar, write
+
 OUT = pathlib.Path(__file__).resolve().parent.parent / "resources" / "Scenes" / "GameMain.json"
-SHADOW = [0, 0, 0, 0.5]
 # One colour per rival slot, used by its distance gauge.
 RIVAL_COLORS = [[0.93, 0.33, 0.33, 1], [0.36, 0.67, 0.95, 1], [0.56, 0.85, 0.36, 1],
                 [0.78, 0.48, 0.93, 1], [0.98, 0.77, 0.25, 1]]
 
 
-def rect(anchor=None, pivot=None, position=(0, 0), size=(100, 100), **extra):
-    r = {"type": "UiRect", "Position": list(position), "Size": list(size)}
-    if anchor is not None:
-        r["Anchor"] = list(anchor)
-    if pivot is not None:
-        r["Pivot"] = list(pivot)
-    r.update(extra)
-    return r
-
-
-def text(value, size, align="center", color=(1, 1, 1, 1)):
-    return {"type": "TextWidget", "Text": value, "FontSize": size, "Alignment": align,
-            "Color": list(color), "ShadowColor": SHADOW}
-
-
-def image(picture=None, color=(1, 1, 1, 1), **extra):
-    i = {"type": "ImageWidget", "Color": list(color)}
-    if picture:
-        i["Picture"] = picture
-    i.update(extra)
-    return i
-
-
-def top_bar():
+def race_top_bar():
     stars = {"name": "Stars", "components": [rect((0, 0.5), (0, 0.5), (36, 10), (300, 96)),
                                              {"type": "UIStarScript"}],
              "children": [{"name": f"ImgStar{n}",
@@ -51,17 +28,7 @@ def top_bar():
                                                     text("LEVEL", 46, "right", (1, 0.93, 0.6, 1))]},
                  {"name": "TxtLevel", "components": [rect((1, 0.5), (1, 0.5), (0, 0), (160, 100)),
                                                      text("1", 72, "left"), {"type": "UILevelScript"}]}]}
-    coins = {"name": "Coins", "components": [rect((1, 0.5), (1, 0.5), (-36, 10), (330, 96))],
-             "children": [
-                 {"name": "CoinIcon", "components": [rect((0, 0.5), (0, 0.5), (0, 0), (84, 84)),
-                                                     image("Icon/Coin", PreserveAspect=True)]},
-                 {"name": "TxtCoin", "components": [rect((1, 0.5), (1, 0.5), (0, 0), (230, 96)),
-                                                    text("0", 64, "right"), {"type": "UICoinScript"}]}]}
-    return {"name": "TopBar",
-            "components": [rect(None, (0.5, 1), (0, 0), (0, 170), AnchorMin=[0, 1], AnchorMax=[1, 1],
-                                BlocksPointer=False),
-                           image(None, (0.05, 0.12, 0.3, 0.45), Picture="Framework/Graphics/bar")],
-            "children": [stars, level, coins]}
+    return top_bar([stars, level, coin_counter()])
 
 
 def progress():
@@ -170,7 +137,7 @@ def tuning_holder():
 def canvas():
     children = [
         tuning_holder(),
-        top_bar(),
+        race_top_bar(),
         progress(),
         {"name": "TxtElapsedTime",
          "components": [rect((0.5, 1), (0.5, 1), (0, -180), (420, 90)), text("0:00:00", 60)]},
@@ -318,5 +285,4 @@ def level_end_controller():
             "components": [dict({"type": "GameModeControllerScript", "GameReview": "Framework/Prefab/Msgbox"}, **fields)]}
 
 
-OUT.write_text(json.dumps(scene(), indent=1, ensure_ascii=False) + "\n")
-print(f"wrote {OUT}")
+write(OUT, scene())

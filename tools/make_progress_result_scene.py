@@ -5,8 +5,10 @@ When the progress meter is full the level-end flow comes here: the prize (the ne
 player does not own, or coins) stands on its rays with a congratulation banner, a get button
 (paid after a rewarded advert) and a decline control; ProgressResultScript runs it. Run again
 after changing it."""
-import json
 import pathlib
+
+import scene_widgets as widgets
+from scene_widgets import WHITE, image, write
 
 OUT = pathlib.Path(__file__).resolve().parent.parent / "resources" / "Scenes" / "ProgressResult.json"
 SHADOW = [0, 0, 0, 0.4]
@@ -19,16 +21,8 @@ def rect(anchor=(0.5, 0.5), position=(0, 0), size=(100, 100), **extra):
     return r
 
 
-def text(value, size, color=(1, 1, 1, 1)):
-    return {"type": "TextWidget", "Text": value, "FontSize": size, "Color": list(color), "ShadowColor": SHADOW}
-
-
-def image(picture=None, color=(1, 1, 1, 1), **extra):
-    i = {"type": "ImageWidget", "Color": list(color)}
-    if picture:
-        i["Picture"] = picture
-    i.update(extra)
-    return i
+def text(value, size, color=WHITE):
+    return widgets.text(value, size, None, color, SHADOW)
 
 
 def advert_badge():
@@ -98,5 +92,4 @@ def scene():
     ]}
 
 
-OUT.write_text(json.dumps(scene(), indent=1, ensure_ascii=False) + "\n")
-print(f"wrote {OUT}")
+write(OUT, scene())

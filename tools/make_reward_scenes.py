@@ -8,42 +8,13 @@
 
 Both screens stand in front of the game's sky with the coin counter on top, laid out for a phone
 in portrait (reference 1080 x 1920). Run again after changing them."""
-import json
 import math
 import pathlib
 
+from scene_widgets import coin_counter, image, rect, stretch, text, top_bar, write
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent / "resources"
-SHADOW = [0, 0, 0, 0.5]
 INK = [0.14, 0.23, 0.42, 1]
-
-
-def rect(anchor=None, pivot=None, position=(0, 0), size=(100, 100), **extra):
-    r = {"type": "UiRect", "Position": list(position), "Size": list(size)}
-    if anchor is not None:
-        r["Anchor"] = list(anchor)
-    if pivot is not None:
-        r["Pivot"] = list(pivot)
-    r.update(extra)
-    return r
-
-
-def stretch(**extra):
-    return rect(None, None, (0, 0), (0, 0), Stretch=True, **extra)
-
-
-def text(value, size, align="center", color=(1, 1, 1, 1), shadow=True):
-    t = {"type": "TextWidget", "Text": value, "FontSize": size, "Alignment": align, "Color": list(color)}
-    if shadow:
-        t["ShadowColor"] = SHADOW
-    return t
-
-
-def image(picture=None, color=(1, 1, 1, 1), **extra):
-    i = {"type": "ImageWidget", "Color": list(color)}
-    if picture:
-        i["Picture"] = picture
-    i.update(extra)
-    return i
 
 
 def button(name, label, color, position, size=(560, 190), operations=(), anchor=(0.5, 0), font=76,
@@ -71,21 +42,6 @@ def sky_backdrop():
                         {"type": "SkyDome", "ZenithColor": [0.2, 0.45, 0.88, 1],
                          "HorizonColor": [0.78, 0.9, 1, 1], "CloudCover": 0.55, "Rotation": 40}]},
     ]
-
-
-def coin_bar():
-    """The coin counter, the coin fly-in's goal."""
-    return {"name": "TopBar",
-            "components": [rect(None, (0.5, 1), (0, 0), (0, 170), AnchorMin=[0, 1], AnchorMax=[1, 1],
-                                BlocksPointer=False),
-                           image("Framework/Graphics/bar", (0.05, 0.12, 0.3, 0.45))],
-            "children": [
-                {"name": "Coins", "components": [rect((1, 0.5), (1, 0.5), (-36, 10), (330, 96))],
-                 "children": [
-                     {"name": "CoinIcon", "components": [rect((0, 0.5), (0, 0.5), (0, 0), (84, 84)),
-                                                         image("Icon/Coin", PreserveAspect=True)]},
-                     {"name": "TxtCoin", "components": [rect((1, 0.5), (1, 0.5), (0, 0), (230, 96)),
-                                                        text("0", 64, "right"), {"type": "UICoinScript"}]}]}]}
 
 
 def title(caption, y=-250):
@@ -166,7 +122,7 @@ def roulette_scene():
                    operations=["RouletteControlScript.PointerUpOnemore"], active=False, target="Canvas/Roulette",
                    extra_children=[{"name": "Advert", "components": [rect((1, 1), (0.5, 0.5), (-30, -20), (120, 70)),
                                                                      image("Framework/Graphics/bar", (1, 0.8, 0.2, 1)),
-                                                                     text("AD", 44, color=INK, shadow=False)]}]),
+                                                                     text("AD", 44, color=INK, shadow=None)]}]),
             {"name": "TxtNoThanks", "active": False,
              "components": [rect((0.5, 0), None, (0, 200), (520, 110)), text("No thanks", 62),
                             {"type": "ButtonWidget", "OnPointerUp": back_ops}, {"type": "BtnGameBackScript"},
@@ -178,7 +134,7 @@ def roulette_scene():
     # The back button makes its press sound on its own object.
     roulette["children"][-1]["components"].append({"type": "SoundEmitter", "Clip": "Sound/button"})
     canvas = {"name": "Canvas", "components": [{"type": "UiCanvas"}],
-              "children": [coin_bar(), title("STAR ROULETTE"), roulette]}
+              "children": [top_bar([coin_counter()]), title("STAR ROULETTE"), roulette]}
     return {"objects": sky_backdrop() + [canvas]}
 
 
@@ -205,7 +161,7 @@ def collection_scene():
                                                  image("Framework/Graphics/panel", (1, 1, 1, 0.85))],
                "children": [
                    {"name": "Caption", "components": [rect((0.5, 1), (0.5, 1), (0, -18), (440, 80)),
-                                                      text("SELECTED", 50, color=INK, shadow=False)]},
+                                                      text("SELECTED", 50, color=INK, shadow=None)]},
                    {"name": "ImgSelectItem", "components": [rect((0.5, 0.5), None, (0, -30), (400, 400)),
                                                             image("Icon/Player_1", PreserveAspect=True)]}]}
     price = {"name": "Price", "components": [rect((0.5, 0), (0.5, 0.5), (0, 46), (300, 70))],
@@ -231,7 +187,7 @@ def collection_scene():
                                             image("Framework/Graphics/panel", (1, 1, 1, 0.85))],
              "children": [
                  {"name": "Caption", "components": [rect((0.5, 1), (0.5, 1), (0, -18), (440, 80)),
-                                                    text("GACHA", 50, color=INK, shadow=False)]},
+                                                    text("GACHA", 50, color=INK, shadow=None)]},
                  {"name": "EffectRay", "active": False,
                   "components": [rect((0.5, 0.5), None, (0, 40), (520, 520), BlocksPointer=False),
                                  image("Framework/Graphics/prize_rays"),
@@ -268,7 +224,7 @@ def collection_scene():
                                                 "ImgItemFramePrefab": "Framework/Prefab/ItemFrame",
                                                 "ImgSelectItem": {"ref": "Canvas/Preview/ImgSelectItem"}}],
               "children": [
-                  coin_bar(), title("SKINS", -250), preview, grid,
+                  top_bar([coin_counter()]), title("SKINS", -250), preview, grid,
                   button("ImgBackBtn", "BACK", (0.36, 0.62, 1, 1), (150, -250), size=(240, 120), anchor=(0, 1),
                          operations=["BtnGameBackScript.PointerUpUI"], font=56),
                   gacha,
@@ -332,12 +288,6 @@ def collection_debug_panel():
     background = {"name": "PnlDebugBG", "active": False,
                   "components": [stretch(), image(None, (0, 0, 0, 0.6))], "children": [panel]}
     return [entry, background]
-
-
-def write(path, data):
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(json.dumps(data, indent=1, ensure_ascii=False) + "\n")
-    print(f"wrote {path}")
 
 
 write(ROOT / "Scenes" / "StarRoulette.json", roulette_scene())
