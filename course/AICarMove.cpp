@@ -7,6 +7,11 @@
 void AICarMove::ReadFields(engine::FieldReader& fields) {
     fields.Read("targetAICar", targetAICar);
     fields.Read("targetNavMeshObjects", targetNavMeshObjects);
+    fields.Read("speedScale", speedScale);
+    if (!(speedScale > 0.0f && speedScale <= 1000.0f)) {
+        engine::Log::Error(fields.Context() + " at speedScale: should be above 0 and at most 1000; using 1");
+        speedScale = 1.0f;
+    }
 }
 
 void AICarMove::OnFirstFrame() {
@@ -54,7 +59,7 @@ void AICarMove::StartSequence(float startDelay) {
         .Wait(RUN_DELAY)
         .Do([this] {
             if (navMeshAgentCompornent)
-                navMeshAgentCompornent->SetSpeed(CAR_SPEED_MAX);
+                navMeshAgentCompornent->SetSpeed(CAR_SPEED_MAX * speedScale);
             FireTrigger("01_Run");
         });
     sequence_ = engine::Behaviour::StartSequence(std::move(sequence));

@@ -13,6 +13,10 @@ class NavAgent;
 // (NavAgent): from waypoint 0 it heads for 1, 2, … and after the last starts again at 1.
 // InitAICar holds the car still at waypoint 0 for the start delay, then sends it off, and plays the
 // car body's "00_Stop" and "01_Run" animations.
+//
+// Template fields: "targetAICar" (the car body, with a MotionAnimator), "targetNavMeshObjects" (the
+// waypoints), "speedScale" (1: the car runs at CAR_SPEED_MAX; a city built to a larger scale, such
+// as a stage's, gives its scale so that its cars keep the same pace against its blocks).
 class AICarMove : public engine::Behaviour {
 public:
     void ReadFields(engine::FieldReader& fields) override;
@@ -39,6 +43,7 @@ private:
     std::vector<engine::ObjectRef> targetNavMeshObjects;
     int targetNavMeshObjectCounts = 0;
     int targetNavMeshObjectNow = 0;
+    float speedScale = 1.0f;
     engine::Vec3 startPos{0.0f};
     engine::Vec3 startRot{0.0f};
     engine::NavAgent* navMeshAgentCompornent = nullptr;

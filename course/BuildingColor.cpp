@@ -7,8 +7,10 @@ void BuildingColor::OnFirstFrame() {
     auto* model = Object()->Get<engine::ShapeModel>();
     if (!model)
         return;
-    const float r = engine::Random::Range(CHANNEL_MIN, CHANNEL_MAX) / 255.0f;
-    const float g = engine::Random::Range(CHANNEL_MIN, CHANNEL_MAX) / 255.0f;
-    const float b = engine::Random::Range(CHANNEL_MIN, CHANNEL_MAX) / 255.0f;
-    model->SetTint(engine::Color{r, g, b, 1.0f});
+    engine::RandomStream& random = engine::Random::Scenery();
+    const float r = random.Range(CHANNEL_MIN, CHANNEL_MAX) / 255.0f;
+    const float g = random.Range(CHANNEL_MIN, CHANNEL_MAX) / 255.0f;
+    const float b = random.Range(CHANNEL_MIN, CHANNEL_MAX) / 255.0f;
+    const engine::Color base = model->Tint();
+    model->SetTint(engine::Color{base.r * r, base.g * g, base.b * b, base.a});
 }

@@ -19,6 +19,7 @@
 #include "SetFPS.h"
 #include "Star2dControlScript.h"
 #include "StarControllerScript.h"
+#include "StreetTrafficScript.h"
 #include "ViewFPS.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics2d/TriggerWorld2D.h"
@@ -46,6 +47,7 @@ void RegisterCourseComponents() {
     ComponentRegistry::Register<AmbientController>("AmbientController");
     ComponentRegistry::Register<AICarMove>("AICarMove");
     ComponentRegistry::Register<CityShowcaseScript>("CityShowcaseScript");
+    ComponentRegistry::Register<StreetTrafficScript>("StreetTrafficScript");
     // The 2D pickups' trigger areas.
     engine::RegisterPhysics2DComponents();
 }

@@ -14,6 +14,10 @@ Every stage is a city laid out on a grid, flown along +z from the start marker t
   - spawn points stand on streets of the start line, so every computer pilot starts in the open;
   - the goal line is a wall-like trigger volume across the whole flyable cross-section at the goal's
     z: from below the ground to above the flight ceiling, from one side limit to the other;
+  - asphalt streets run between the lanes and across the gaps between rows; they carry the
+    navigation surface of a few cars (path-finding agents, baked when the stage loads) that drive
+    round blocks near the middle, seen from above; the cars have no physics volume, so no glider
+    or sweep ever meets them, and each building's model gets its own pastel tint (BuildingColor);
   - every stage is bounded: a flight ceiling above the start height (the towers reach through it,
     so climbing never clears them), a side limit on each side of the city, and ground that reaches
     past all of them; the bounds are plain solids that gliders slide along.
@@ -410,6 +414,165 @@ def stage_node(stage):
     return {"name": f"Stage{number}", "tag": "Stage", "components": [controller], "children": children}
 
 
+# Streets, their cars and the buildings' tints: passes over a stage already laid out, reading only
+# where its buildings stand, so the layout above may change without them.
+STREET_WIDTH = 24       # a street's asphalt; a street lies between two lanes or two rows of buildings
+STREET_Y = 0.15         # just above the ground's top
+STREET_CLEARANCE = 4    # at least this much between a street's edge and a building
+STREET_COLOR = [0.34, 0.35, 0.38, 1]
+CAR_SCALE = 12          # the town's cars are made to a smaller scale than the stages' blocks
+CAR_SPEED_SCALE = 24   # and drive this many times the town's car speed: about 1.4 car lengths a second
+CAR_LOOKS = ["Models/Car", "Models/CarBlue", "Models/CarYellow"]
+CAR_LOOPS_MIN, CAR_LOOPS_MAX = 4, 6  # blocks a stage's cars drive round (one car each), spread down the course
+CAR_LOOP_STREETS = 150  # cars drive the blocks whose centre is at most this far from the middle
+
+
+def building_footprints(city_node):
+    """(x0, z0, x1, z1) of every building and tower of the city."""
+    footprints = []
+    for node in city_node["children"]:
+        if not node["name"].startswith(("Building_", "Tower_")):
+            continue
+        (x, _, z), (w, _, d) = node["position"], node["components"][0]["Size"]
+        footprints.append((x - w / 2, z - d / 2, x + w / 2, z + d / 2))
+    return footprints
+
+
+def street_lines(footprints):
+    """The x of the streets along the course (between two lanes of buildings) and the z of the
+    streets across it (between two rows, and one before the first and after the last row)."""
+    lanes = sorted({round((a[0] + a[2]) / 2, 1) for a in footprints})
+    rows = sorted({round((a[1] + a[3]) / 2, 1) for a in footprints})
+    xs = [(a + b) / 2 for a, b in zip(lanes, lanes[1:])]
+    zs = [(a + b) / 2 for a, b in zip(rows, rows[1:])]
+    if len(rows) > 1:
+        zs = [rows[0] - (rows[1] - rows[0]) / 2] + zs + [rows[-1] + (rows[-1] - rows[-2]) / 2]
+    return xs, zs
+
+
+def clear_of(rect, footprints):
+    x0, z0, x1, z1 = rect
+    m = STREET_CLEARANCE
+    return all(x1 + m <= a[0] or x0 - m >= a[2] or z1 + m <= a[1] or z0 - m >= a[3] for a in footprints)
+
+
+def street_plane(name, x0, z0, x1, z1):
+    return {"name": name, "shape": "plane", "width": round(x1 - x0, 1), "depth": round(z1 - z0, 1),
+            "position": [round((x0 + x1) / 2, 1), 0, round((z0 + z1) / 2, 1)], "color": STREET_COLOR,
+            "shadows": False}
+
+
+def streets(footprints, xs, zs, loops):
+    """The asphalt between the blocks, one plane a street, and the navigation surfaces of the cars:
+    one for each block they drive round, made of unseen copies of the four stretches of asphalt
+    round it, baked when the stage loads (small surfaces bake in a fraction of the time the whole
+    grid would take)."""
+    half = STREET_WIDTH / 2
+    parts = []
+    if xs and len(zs) > 1:
+        for x in xs:
+            rect = (x - half, zs[0] - half, x + half, zs[-1] + half)
+            if not clear_of(rect, footprints):
+                raise SystemExit(f"street at x={x} runs under a building")
+            parts.append(street_plane(f"avenue{x:+.0f}", *rect))
+        for z in zs:
+            rect = (xs[0] - half, z - half, xs[-1] + half, z + half)
+            if not clear_of(rect, footprints):
+                raise SystemExit(f"street at z={z} runs under a building")
+            parts.append(street_plane(f"street{z:.0f}", *rect))
+    surfaces = []
+    for n, loop in enumerate(loops):
+        driven = []
+        for k, ((xa, za), (xb, zb)) in enumerate(zip(loop, loop[1:] + loop[:1])):
+            driven.append(dict(street_plane(f"side{k}", min(xa, xb) - half, min(za, zb) - half,
+                                            max(xa, xb) + half, max(za, zb) + half), visible=False))
+        surfaces.append({"name": f"Loop{n}", "components": [
+            {"type": "NavSurface", "CellSize": 3, "CellHeight": 0.5, "AgentRadius": 4, "AgentHeight": 8,
+             "MaxClimb": 1, "MaxEdgeLength": 0, "MaxAgents": 2},
+            {"type": "ShapeModel", "CastShadows": False, "Parts": driven}]})
+    return {"name": "Streets", "position": [0, STREET_Y, 0], "components": [
+        {"type": "ShapeModel", "CastShadows": False, "Parts": parts}], "children": surfaces}
+
+
+def car_loops(xs, zs):
+    """The corners of the blocks the cars drive round: a few blocks near the middle of the city,
+    spread evenly down the course, turning one way and the other by turns."""
+    columns = [(a, b) for a, b in zip(xs, xs[1:]) if abs((a + b) / 2) <= CAR_LOOP_STREETS]
+    blocks = len(zs) - 1
+    if not columns or blocks < 1:
+        return []
+    count = max(CAR_LOOPS_MIN, min(CAR_LOOPS_MAX, blocks // 3))
+    loops = []
+    for n in range(min(count, blocks)):
+        j = round((n + 0.5) * blocks / count - 0.5)
+        x0, x1 = columns[n % len(columns)]
+        z0, z1 = zs[j], zs[j + 1]
+        corners = [(x0, z0), (x0, z1), (x1, z1), (x1, z0)]
+        if n % 2:
+            corners.reverse()
+        loops.append(corners)
+    return loops
+
+
+def heading(a, b):
+    """The heading in degrees from corner a to corner b along one axis."""
+    dx, dz = b[0] - a[0], b[1] - a[1]
+    if abs(dx) > abs(dz):
+        return 90 if dx > 0 else 270
+    return 0 if dz > 0 else 180
+
+
+def cars(loops, rng):
+    """A car round each chosen block, with its path-finding agent on the block's streets and its
+    waypoints (the block's corners, under a hidden route: read for their places, never visited by
+    the frame's searches): the start corner, then round the block back to it, so that the wrap to
+    waypoint 1 closes the loop. Alone on its block, a car spends nothing on steering round others."""
+    children = []
+    looks = [path for path in CAR_LOOKS if model_exists(path)]
+    for n, loop in enumerate(loops):
+        # Each corner faces the next, so a car placed on its start corner points the way it goes.
+        corners = [{"name": f"P{i}", "position": [round(x, 1), 0, round(z, 1)],
+                    "rotation": [0, heading(loop[i], loop[(i + 1) % len(loop)]), 0]} for i, (x, z) in enumerate(loop)]
+        children.append({"name": f"Route{n}", "active": False, "children": corners})
+        name = f"Car{n}"
+        body = {"name": "Body", "scale": [CAR_SCALE] * 3}
+        if looks:
+            body["template"] = looks[n % len(looks)] if n < len(looks) else rng.choice(looks)
+        children.append({"name": name, "position": corners[0]["position"], "rotation": corners[0]["rotation"],
+                         "components": [
+                             {"type": "NavAgent", "Speed": 0, "Radius": 4, "Height": 8, "Acceleration": 40,
+                              "AngularSpeed": 200, "AvoidOthers": False, "Surface": {"ref": f"Streets/Loop{n}"}},
+                             {"type": "AICarMove", "targetAICar": {"ref": f"Cars/{name}/Body"},
+                              "targetNavMeshObjects": [{"ref": f"Cars/Route{n}/P{i}"} for i in range(len(loop))] +
+                                                      [{"ref": f"Cars/Route{n}/P0"}],
+                              "speedScale": CAR_SPEED_SCALE}],
+                         "children": [body]})
+    return {"name": "Cars", "position": [0, STREET_Y, 0], "components": [{"type": "StreetTrafficScript"}],
+            "children": children}
+
+
+def tint_buildings(city_node):
+    """Each building's and tower's model gets its own pastel tint (BuildingColor) on top of the
+    stage's palette (its ShapeTint, which comes first)."""
+    for node in city_node["children"]:
+        if not node["name"].startswith(("Building_", "Tower_")):
+            continue
+        for child in node.get("children", []):
+            if child.get("name") == "Model":
+                child.setdefault("components", []).append({"type": "BuildingColor"})
+
+
+def dress_city(stage, node):
+    """Adds the streets with their cars and the buildings' tints to a laid-out stage."""
+    city_node = next(child for child in node["children"] if child.get("name") == "City")
+    tint_buildings(city_node)
+    footprints = building_footprints(city_node)
+    xs, zs = street_lines(footprints)
+    loops = car_loops(xs, zs)
+    node["children"].append(streets(footprints, xs, zs, loops))
+    node["children"].append(cars(loops, random.Random(stage["seed"] + 2)))
+
+
 SHORT_LINE = 90
 
 
@@ -436,7 +599,9 @@ def main():
     STAGE_DIR.mkdir(parents=True, exist_ok=True)
     for stage in STAGES:
         path = STAGE_DIR / f"Stage{stage['number']}.json"
-        path.write_text(dumps(stage_node(stage)) + "\n")
+        node = stage_node(stage)
+        dress_city(stage, node)
+        path.write_text(dumps(node) + "\n")
         print(f"wrote {path.relative_to(ROOT.parent)}")
 
 

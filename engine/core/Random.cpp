@@ -4,15 +4,6 @@ namespace engine {
 namespace {
 
 // xoshiro128** with a splitmix64 seeding: small, fast and identical across standard libraries.
-struct Generator {
-    uint32_t s[4];
-};
-
-Generator& State() {
-    static Generator generator{{0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x85A308D3u}};
-    return generator;
-}
-
 uint32_t Rotl(uint32_t x, int k) {
     return (x << k) | (x >> (32 - k));
 }
@@ -24,23 +15,36 @@ uint64_t SplitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-}  // namespace
+// Mixed into the seed of the scenery stream, so it never runs in step with the game's source.
+constexpr uint64_t kScenerySalt = 0x5CE7E2A1D0B1C0DEull;
 
-void Random::Seed(uint64_t seed) {
-    Generator& g = State();
-    uint64_t x = seed;
-    uint64_t a = SplitMix(x);
-    uint64_t b = SplitMix(x);
-    g.s[0] = static_cast<uint32_t>(a);
-    g.s[1] = static_cast<uint32_t>(a >> 32);
-    g.s[2] = static_cast<uint32_t>(b);
-    g.s[3] = static_cast<uint32_t>(b >> 32);
-    if ((g.s[0] | g.s[1] | g.s[2] | g.s[3]) == 0)
-        g.s[0] = 1;
+RandomStream& GameStream() {
+    static RandomStream stream;
+    return stream;
 }
 
-uint32_t Random::NextU32() {
-    uint32_t* s = State().s;
+}  // namespace
+
+RandomStream::RandomStream() : s_{0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x85A308D3u} {}
+
+RandomStream::RandomStream(uint64_t seed) : RandomStream() {
+    Seed(seed);
+}
+
+void RandomStream::Seed(uint64_t seed) {
+    uint64_t x = seed;
+    const uint64_t a = SplitMix(x);
+    const uint64_t b = SplitMix(x);
+    s_[0] = static_cast<uint32_t>(a);
+    s_[1] = static_cast<uint32_t>(a >> 32);
+    s_[2] = static_cast<uint32_t>(b);
+    s_[3] = static_cast<uint32_t>(b >> 32);
+    if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0)
+        s_[0] = 1;
+}
+
+uint32_t RandomStream::NextU32() {
+    uint32_t* s = s_;
     const uint32_t result = Rotl(s[1] * 5, 7) * 9;
     const uint32_t t = s[1] << 9;
     s[2] ^= s[0];
@@ -52,7 +56,7 @@ uint32_t Random::NextU32() {
     return result;
 }
 
-int Random::Range(int minInclusive, int maxExclusive) {
+int RandomStream::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive)
         return minInclusive;
     const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
@@ -65,13 +69,39 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<int64_t>(draw % span));
 }
 
-float Random::Value() {
+float RandomStream::Value() {
     return static_cast<float>(NextU32() >> 8) * (1.0f / 16777216.0f);
 }
 
-float Random::Range(float min, float max) {
+float RandomStream::Range(float min, float max) {
     const float unit = static_cast<float>(NextU32() >> 8) * (1.0f / 16777215.0f);  // [0, 1]
     return min + (max - min) * unit;
+}
+
+void Random::Seed(uint64_t seed) {
+    GameStream().Seed(seed);
+    Scenery().Seed(seed ^ kScenerySalt);
+}
+
+uint32_t Random::NextU32() {
+    return GameStream().NextU32();
+}
+
+int Random::Range(int minInclusive, int maxExclusive) {
+    return GameStream().Range(minInclusive, maxExclusive);
+}
+
+float Random::Value() {
+    return GameStream().Value();
+}
+
+float Random::Range(float min, float max) {
+    return GameStream().Range(min, max);
+}
+
+RandomStream& Random::Scenery() {
+    static RandomStream stream(kScenerySalt);
+    return stream;
 }
 
 }  // namespace engine

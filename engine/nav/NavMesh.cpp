@@ -13,7 +13,8 @@ bool ValidSettings(const NavBakeSettings& s) {
     auto notNegative = [](float v) { return std::isfinite(v) && v >= 0.0f; };
     return positive(s.cellSize) && positive(s.cellHeight) && positive(s.agentHeight) &&
            notNegative(s.agentRadius) && notNegative(s.maxClimb) && s.maxAgents > 0 && s.maxAgents <= 1024 &&
-           s.maxSlopeDegrees > 0.0f && s.maxSlopeDegrees < 90.0f;
+           s.maxSlopeDegrees > 0.0f && s.maxSlopeDegrees < 90.0f && notNegative(s.maxEdgeLength) &&
+           s.maxEdgeLength / s.cellSize < 1e6f;
 }
 
 std::unique_ptr<NavMesh> Refuse(std::string* error, const char* why) {

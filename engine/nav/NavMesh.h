@@ -18,6 +18,9 @@ struct NavBakeSettings {
     float agentHeight = 2.0f;
     float maxClimb = 0.6f;  // a step up an agent still takes
     float maxSlopeDegrees = 45.0f;
+    // Outline edges longer than this are split (more, smaller polygons); 0 leaves them whole, which
+    // bakes long straight streets much faster.
+    float maxEdgeLength = 12.0f;
     int maxAgents = 64;
 };
 

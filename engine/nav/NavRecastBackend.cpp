@@ -7,6 +7,7 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -15,6 +16,9 @@ namespace engine {
 namespace {
 
 constexpr unsigned short kWalkableFlag = 1;
+// A path search keeps a few search states per polygon: room for four for every polygon (within
+// these bounds) and no more, so a small mesh does not pay for a large search pool.
+constexpr int kMinQueryNodes = 64;
 constexpr int kMaxQueryNodes = 4096;
 constexpr int kMaxVertsPerPoly = 6;
 
@@ -45,7 +49,7 @@ rcConfig MakeConfig(const NavBakeSettings& settings, const float* boundsMin, con
     config.walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / config.ch));
     config.walkableClimb = static_cast<int>(std::floor(settings.maxClimb / config.ch));
     config.walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / config.cs));
-    config.maxEdgeLen = static_cast<int>(12.0f / config.cs);
+    config.maxEdgeLen = static_cast<int>(settings.maxEdgeLength / config.cs);
     config.maxSimplificationError = 1.3f;
     config.minRegionArea = 8 * 8;
     config.mergeRegionArea = 20 * 20;
@@ -225,7 +229,8 @@ bool RecastBackend::Init(unsigned char* data, int size, const NavBakeSettings& s
         return Fail(error, "Detour could not load the navigation data");
     }
     query_ = dtAllocNavMeshQuery();
-    if (!query_ || dtStatusFailed(query_->init(mesh_, kMaxQueryNodes)))
+    const int nodes = std::min(kMaxQueryNodes, std::max(kMinQueryNodes, PolygonCount() * 4));
+    if (!query_ || dtStatusFailed(query_->init(mesh_, nodes)))
         return Fail(error, "the path query could not be made");
     crowd_ = dtAllocCrowd();
     const float maxRadius = std::fmax(settings.agentRadius, settings.cellSize) * 4.0f;

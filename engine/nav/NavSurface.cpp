@@ -69,6 +69,7 @@ void NavSurface::ReadFields(FieldReader& fields) {
     fields.Read("AgentRadius", settings_.agentRadius);
     fields.Read("AgentHeight", settings_.agentHeight);
     fields.Read("MaxClimb", settings_.maxClimb);
+    fields.Read("MaxEdgeLength", settings_.maxEdgeLength);
     fields.Read("MaxAgents", settings_.maxAgents);
 }
 

@@ -14,7 +14,8 @@ namespace engine {
 // them once per frame, in game time, so a frozen game holds them where they are.
 //
 // Template fields: "CellSize" (0.3), "CellHeight" (0.2), "AgentRadius" (0.5, the mesh keeps this
-// far from the street's edges), "AgentHeight" (2), "MaxClimb" (0.6), "MaxAgents" (64).
+// far from the street's edges), "AgentHeight" (2), "MaxClimb" (0.6), "MaxEdgeLength" (12; 0 keeps
+// the outline's edges whole), "MaxAgents" (64).
 class NavSurface : public Component {
 public:
     void ReadFields(FieldReader& fields) override;

@@ -64,28 +64,39 @@ float Drive(NavMesh& mesh, float seconds, Done done) {
     return t;
 }
 
+// With the outline's edges split (the default) and kept whole (a stage's long streets).
 TEST(NavMeshTest, AnAgentDrivesRoundTheBlockToItsTargetAndNeverThroughIt) {
-    auto mesh = BakeRing();
-    ASSERT_NE(mesh, nullptr);
-    EXPECT_GT(mesh->PolygonCount(), 0);
-    NavAgentParams params;
-    params.maxSpeed = 4.0f;
-    const int car = mesh->AddAgent(Vec3(-12, 0, -12), params);
-    ASSERT_GE(car, 0);
-    const Vec3 target(12, 0, 12);
-    ASSERT_TRUE(mesh->SetTarget(car, target));
-    mesh->Update(1.0f / 60.0f);
-    // Two sides of the ring (about 48) rather than the diagonal across the block (about 34).
-    EXPECT_GT(mesh->RemainingDistance(car), 40.0f);
-    bool enteredBlock = false;
-    const float taken = Drive(*mesh, 40.0f, [&] {
-        enteredBlock = enteredBlock || InsideBlock(mesh->AgentPosition(car));
-        return mesh->RemainingDistance(car) < 0.1f;
-    });
-    EXPECT_LT(taken, 40.0f) << "the agent should arrive";
-    EXPECT_FALSE(enteredBlock);
-    EXPECT_LT(glm::length(mesh->AgentPosition(car) - target), 0.5f);
-    EXPECT_GT(taken, 48.0f / 4.0f * 0.9f) << "no faster than its top speed allows";
+    NavBakeSettings wholeEdges;
+    wholeEdges.maxEdgeLength = 0.0f;
+    int polygons[2] = {0, 0};
+    int run = 0;
+    for (const NavBakeSettings& settings : {NavBakeSettings{}, wholeEdges}) {
+        SCOPED_TRACE(settings.maxEdgeLength);
+        auto mesh = BakeRing(settings);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_GT(mesh->PolygonCount(), 0);
+        polygons[run++] = mesh->PolygonCount();
+        NavAgentParams params;
+        params.maxSpeed = 4.0f;
+        const int car = mesh->AddAgent(Vec3(-12, 0, -12), params);
+        ASSERT_GE(car, 0);
+        const Vec3 target(12, 0, 12);
+        ASSERT_TRUE(mesh->SetTarget(car, target));
+        mesh->Update(1.0f / 60.0f);
+        // Two sides of the ring (about 48) rather than the diagonal across the block (about 34).
+        EXPECT_GT(mesh->RemainingDistance(car), 40.0f);
+        bool enteredBlock = false;
+        const float taken = Drive(*mesh, 40.0f, [&] {
+            enteredBlock = enteredBlock || InsideBlock(mesh->AgentPosition(car));
+            return mesh->RemainingDistance(car) < 0.1f;
+        });
+        EXPECT_LT(taken, 40.0f) << "the agent should arrive";
+        EXPECT_FALSE(enteredBlock);
+        EXPECT_LT(glm::length(mesh->AgentPosition(car) - target), 0.5f);
+        EXPECT_GT(taken, 48.0f / 4.0f * 0.9f) << "no faster than its top speed allows";
+    }
+    if (NavMesh::FollowsPaths())
+        EXPECT_LT(polygons[1], polygons[0]) << "whole edges make fewer polygons";
 }
 
 TEST(NavMeshTest, TwoAgentsMeetingHeadOnSteerPastEachOther) {
@@ -156,6 +167,10 @@ TEST(NavMeshTest, BakingRefusesWhatCannotMakeAMeshAndSaysWhy) {
     nanHeight.agentHeight = std::nanf("");
     NavBakeSettings wideAgent;
     wideAgent.agentRadius = 4.0f;  // wider than half the road
+    NavBakeSettings negativeEdge;
+    negativeEdge.maxEdgeLength = -1.0f;
+    NavBakeSettings hugeEdge;
+    hugeEdge.maxEdgeLength = 1e30f;  // more cells than an int holds
     const Case cases[] = {
         {"no geometry", {}, {}, {}},
         {"an index past the vertices", road.vertices, {0, 1, 99}, {}},
@@ -164,6 +179,8 @@ TEST(NavMeshTest, BakingRefusesWhatCannotMakeAMeshAndSaysWhy) {
         {"a zero cell", road.vertices, road.triangles, zeroCell},
         {"a height that is not a number", road.vertices, road.triangles, nanHeight},
         {"an agent too wide for the road", road.vertices, road.triangles, wideAgent},
+        {"a negative edge length", road.vertices, road.triangles, negativeEdge},
+        {"an edge length past an int of cells", road.vertices, road.triangles, hugeEdge},
     };
     for (const Case& c : cases) {
         std::string error;

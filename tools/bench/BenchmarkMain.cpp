@@ -88,36 +88,44 @@ void PhysicsStepsPerSecond() {
     std::printf("physics_layer_overhead: %.2f ratio\n", raw / layer);
 }
 
-// The navigation mesh of the largest stage (the longest city): milliseconds to bake it from its
-// streets, and microseconds per frame to move its cars' agents.
+// The navigation meshes of the largest stage (the longest city; one small surface for each block
+// its cars drive round): milliseconds to bake them all from their streets, as the stage's loading
+// does, and microseconds per frame to move its cars' agents.
 void NavigationFigures() {
     GameSession session(GameSession::Options{});
     Velmora::GlobalDataScript::SetNowLevel(5);
     Velmora::GlobalDataScript::SetGameMode(Velmora::GlobalDataScript::E_GAME_MODE::NEXT);
     engine::HeadlessRunner runner(session.Runtime());
     runner.Play(2);
-    auto* surface = session.Runtime().FindComponent<engine::NavSurface>();
-    if (!surface || !surface->Mesh()) {
+    std::vector<engine::NavSurface*> surfaces;
+    session.Runtime().VisitActive([&surfaces](engine::SceneObject& object) {
+        if (auto* surface = object.Get<engine::NavSurface>())
+            surfaces.push_back(surface);
+    });
+    if (surfaces.empty() || !surfaces.front()->Mesh()) {
         std::printf("nav_mesh_bake_largest_stage: n/a (no streets in the stage)\n");
         return;
     }
-    constexpr int kBakes = 10;
+    constexpr int kBakes = 20;
     double total = 0.0;
     for (int i = 0; i < kBakes; ++i) {
-        surface->Bake();
-        total += surface->LastBakeMilliseconds();
+        for (engine::NavSurface* surface : surfaces) {
+            surface->Bake();
+            total += surface->LastBakeMilliseconds();
+        }
     }
-    std::printf("nav_mesh_bake_largest_stage: %.1f ms\n", total / kBakes);
-    // The stage's cars join the new mesh on their next frame.
+    std::printf("nav_mesh_bake_largest_stage: %.2f ms (%zu surfaces)\n", total / kBakes, surfaces.size());
+    // The stage's cars join the new meshes on their next frame and set off after their start delay.
     runner.Play(60 * 5);
     int cars = 0;
     session.Runtime().VisitActive(
         [&cars](engine::SceneObject& object) { cars += object.Get<engine::NavAgent>() ? 1 : 0; });
     constexpr int kFrames = 20000;
-    engine::NavMesh* mesh = surface->Mesh();
     const double seconds = SecondsOf([&] {
         for (int i = 0; i < kFrames; ++i)
-            mesh->Update(1.0f / 60.0f);
+            for (engine::NavSurface* surface : surfaces)
+                if (engine::NavMesh* mesh = surface->Mesh())
+                    mesh->Update(1.0f / 60.0f);
     });
     std::printf("nav_agents_frame_cost: %.2f us (%d cars)\n", seconds * 1e6 / kFrames, cars);
 }
@@ -178,12 +186,9 @@ int main(int argc, char** argv) {
     engine::Log::SetEchoToStderr(false);
     const std::string only = argc > 1 ? argv[1] : "";
     const std::vector<std::pair<std::string, std::function<void()>>> benchmarks = {
-        {"bot_race_speed", BotRaceSpeed},
-        {"game_scene_start", GameSceneStart},
-        {"render_fps", RenderFps},
-        {"physics_steps_per_second", PhysicsStepsPerSecond},
-        {"navigation", NavigationFigures},
-        {"soak", SoakRaces},
+        {"bot_race_speed", BotRaceSpeed},  {"game_scene_start", GameSceneStart},
+        {"render_fps", RenderFps},         {"physics_steps_per_second", PhysicsStepsPerSecond},
+        {"navigation", NavigationFigures}, {"soak", SoakRaces},
     };
     for (const auto& [name, run] : benchmarks) {
         if (only.empty() || only == name)
