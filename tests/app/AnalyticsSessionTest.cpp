@@ -17,6 +17,7 @@
 #include "services/LocalClock.h"
 #include "services/ServiceComponents.h"
 #include "services/analytics/GAManagerScript.h"
+#include "support/TestFolder.h"
 
 namespace fs = std::filesystem;
 using Velmora::GlobalDataScript;
@@ -27,10 +28,7 @@ class AnalyticsSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetEchoToStderr(false);
-        dir_ = fs::temp_directory_path() / ("paraglider-analytics-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = testing_support::FreshTestFolder("paraglider-analytics");
         services::LocalClock::Set(1798113600);
     }
     void TearDown() override {

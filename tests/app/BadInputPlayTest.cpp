@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/BuildSettings.h"
+#include "support/TestFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -146,8 +147,7 @@ const BadInput kBadInputs[] = {
 class BadInputPlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("paraglider-bad-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = testing_support::TestFolderPath("paraglider-bad");
         fs::remove_all(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }

@@ -20,6 +20,7 @@
 #include "services/LocalClock.h"
 #include "services/ServicePump.h"
 #include "services/notifications/DesktopNotificationService.h"
+#include "support/TestFolder.h"
 #include "support/TestNotificationServer.h"
 #include "support/XServer.h"
 
@@ -41,10 +42,7 @@ protected:
         engine::SystemLanguage::SetTag("en_US.UTF-8");
         Velmora::LanguageScript::ResetStaticState();
         LocalClock::Set(kLeftAt);
-        dir_ = fs::temp_directory_path() / ("paraglider-reminders-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = testing_support::FreshTestFolder("paraglider-reminders");
     }
     void TearDown() override {
         if (runner_)

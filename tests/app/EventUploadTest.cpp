@@ -17,6 +17,7 @@
 #include "engine/headless/HeadlessRunner.h"
 #include "framework/GlobalDataScript.h"
 #include "support/TestCollector.h"
+#include "support/TestFolder.h"
 
 namespace fs = std::filesystem;
 using testing_support::TestCollector;
@@ -33,10 +34,7 @@ class EventUploadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetEchoToStderr(false);
-        dir_ = fs::temp_directory_path() / ("paraglider-upload-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = testing_support::FreshTestFolder("paraglider-upload");
     }
     void TearDown() override {
         runner_.reset();

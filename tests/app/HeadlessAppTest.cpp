@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/TestFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -37,12 +39,7 @@ RunResult RunGame(const std::string& arguments) {
 
 class HeadlessAppTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("paraglider-app-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = testing_support::FreshTestFolder("paraglider-app"); }
     void TearDown() override { fs::remove_all(dir_); }
     nlohmann::json Play(const std::string& arguments) {
         RunResult run = RunGame("--headless --save-dir " + dir_.string() + " " + arguments);

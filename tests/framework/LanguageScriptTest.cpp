@@ -10,6 +10,7 @@
 
 #include "engine/core/SystemLanguage.h"
 #include "framework/LanguageScript.h"
+#include "support/TestFolder.h"
 #include "support/TestWorld.h"
 
 namespace fs = std::filesystem;
@@ -23,10 +24,7 @@ class LanguageScriptTest : public testing_support::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        folder_ =
-            fs::temp_directory_path() / ("paraglider-language-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
+        folder_ = testing_support::FreshTestFolder("paraglider-language");
         fs::create_directories(folder_ / "Framework" / "CSV");
         savedRoot_ = engine::Resources::Root();
         LanguageScript::ResetStaticState();

@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "services/analytics/EventLog.h"
+#include "support/TestFolder.h"
 
 namespace fs = std::filesystem;
 using services::EventLog;
@@ -22,8 +23,7 @@ class EventLogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetEchoToStderr(false);
-        dir_ = fs::temp_directory_path() / ("paraglider-eventlog-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = testing_support::TestFolderPath("paraglider-eventlog");
         fs::remove_all(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
