@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SaveFolderFixture.h"
 #include "engine/core/FilePreferenceBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/PreferenceStore.h"
@@ -16,27 +17,9 @@ using engine::PreferenceStore;
 
 namespace {
 
-class PreferenceFileTest : public ::testing::Test {
+class PreferenceFileTest : public testing_support::SaveFolderFixture {
 protected:
-    void SetUp() override {
-        engine::Log::SetEchoToStderr(false);
-        dir_ = fs::temp_directory_path() /
-               ("prefs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string FilePath() const { return (dir_ / "preferences.json").string(); }
-    void WriteRaw(const std::string& text) const { std::ofstream(FilePath(), std::ios::binary) << text; }
-    std::string ReadRaw(const std::string& path) const {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    std::unique_ptr<PreferenceStore> Open() {
-        return std::make_unique<PreferenceStore>(std::make_unique<FilePreferenceBackend>(dir_.string()));
-    }
+    PreferenceFileTest() : SaveFolderFixture("prefs") {}
     std::vector<std::string> Files() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir_))
@@ -44,9 +27,6 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-
-    fs::path dir_;
-    engine::LogCapture log_;
 };
 
 TEST(PreferenceStore, KeysHoldOneKindAtATime) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SaveFolderFixture.h"
 #include "engine/core/FilePreferenceBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/PreferenceStore.h"
@@ -22,35 +23,15 @@ using engine::PreferenceStore;
 
 namespace {
 
-class SaveFileHardeningTest : public ::testing::Test {
+class SaveFileHardeningTest : public testing_support::SaveFolderFixture {
 protected:
-    void SetUp() override {
-        engine::Log::SetEchoToStderr(false);
-        dir_ = fs::temp_directory_path() / ("save-hardening-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string FilePath() const { return (dir_ / "preferences.json").string(); }
-    void WriteRaw(const std::string& text) const { std::ofstream(FilePath(), std::ios::binary) << text; }
-    std::string ReadRaw(const std::string& path) const {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    std::unique_ptr<PreferenceStore> Open() {
-        return std::make_unique<PreferenceStore>(std::make_unique<FilePreferenceBackend>(dir_.string()));
-    }
+    SaveFileHardeningTest() : SaveFolderFixture("save-hardening") {}
     int ErrorsHolding(const std::string& text) const {
         int count = 0;
         for (const auto& line : log_.Lines())
             count += line.level == LogLevel::Error && line.text.find(text) != std::string::npos;
         return count;
     }
-
-    fs::path dir_;
-    engine::LogCapture log_;
 };
 
 // A save with three good values and one bad one.
