@@ -73,4 +73,13 @@ int LogCapture::Count(LogLevel level, const std::string& text) const {
     return count;
 }
 
+int LogCapture::CountHolding(LogLevel level, const std::string& fragment) const {
+    int count = 0;
+    for (const LogLine& line : lines_) {
+        if (line.level == level && line.text.find(fragment) != std::string::npos)
+            ++count;
+    }
+    return count;
+}
+
 }  // namespace engine

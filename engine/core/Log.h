@@ -39,6 +39,8 @@ public:
     const std::vector<LogLine>& Lines() const { return lines_; }
     bool Contains(LogLevel level, const std::string& text) const;
     int Count(LogLevel level, const std::string& text) const;
+    // Lines of that level whose text holds `fragment` anywhere.
+    int CountHolding(LogLevel level, const std::string& fragment) const;
     void Clear() { lines_.clear(); }
 
 private:

@@ -77,11 +77,7 @@ TEST_F(AddressOpenerTest, UnsafeAddressesAreRefusedAndNothingIsStarted) {
 TEST_F(AddressOpenerTest, AMissingOpenerProgramIsReportedAsAFailure) {
     engine::DesktopAddressOpener opener((dir_ / "no-such-program").string());
     EXPECT_FALSE(opener.Open("https://example.com/"));
-    bool logged = false;
-    for (const engine::LogLine& line : log_.Lines())
-        logged |=
-            line.level == engine::LogLevel::Error && line.text.find("Could not start") != std::string::npos;
-    EXPECT_TRUE(logged);
+    EXPECT_GE(log_.CountHolding(engine::LogLevel::Error, "Could not start"), 1);
 }
 
 TEST_F(AddressOpenerTest, WithNothingInstalledAddressesAreNotedNotOpened) {

@@ -26,12 +26,7 @@ protected:
         return count;
     }
     // Error lines holding `text`.
-    int Logged(const std::string& text) const {
-        int count = 0;
-        for (const engine::LogLine& line : log_.Lines())
-            count += line.level == LogLevel::Error && line.text.find(text) != std::string::npos;
-        return count;
-    }
+    int Logged(const std::string& text) const { return log_.CountHolding(LogLevel::Error, text); }
 };
 
 struct BadNode {

@@ -26,12 +26,7 @@ namespace {
 class SaveFileHardeningTest : public testing_support::SaveFolderFixture {
 protected:
     SaveFileHardeningTest() : SaveFolderFixture("save-hardening") {}
-    int ErrorsHolding(const std::string& text) const {
-        int count = 0;
-        for (const auto& line : log_.Lines())
-            count += line.level == LogLevel::Error && line.text.find(text) != std::string::npos;
-        return count;
-    }
+    int ErrorsHolding(const std::string& text) const { return log_.CountHolding(LogLevel::Error, text); }
 };
 
 // A save with three good values and one bad one.

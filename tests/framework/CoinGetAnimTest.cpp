@@ -96,11 +96,7 @@ protected:
         return coins;
     }
     bool Logged(const std::string& part) const {
-        for (const engine::LogLine& line : log_.Lines()) {
-            if (line.level == engine::LogLevel::Error && line.text.find(part) != std::string::npos)
-                return true;
-        }
-        return false;
+        return log_.CountHolding(engine::LogLevel::Error, part) > 0;
     }
     bool SoundOutputWorks() { return !World().GetService<engine::SoundSystem>().Device().IsSilent(); }
 

@@ -76,11 +76,7 @@ protected:
     bool SoundOutputWorks() { return !World().GetService<engine::SoundSystem>().Device().IsSilent(); }
 
     bool Logged(const std::string& part) const {
-        for (const engine::LogLine& line : log_.Lines()) {
-            if (line.level == engine::LogLevel::Error && line.text.find(part) != std::string::npos)
-                return true;
-        }
-        return false;
+        return log_.CountHolding(engine::LogLevel::Error, part) > 0;
     }
     // The "Level" parameter of each named event of that name, in order.
     std::vector<std::string> EventLevels(const std::string& name) const {

@@ -13,10 +13,7 @@ namespace {
 class SavedValueRangeTest : public testing_support::TestWorld {
 protected:
     int ErrorsHolding(const std::string& text) const {
-        int count = 0;
-        for (const auto& line : log_.Lines())
-            count += line.level == engine::LogLevel::Error && line.text.find(text) != std::string::npos;
-        return count;
+        return log_.CountHolding(engine::LogLevel::Error, text);
     }
 };
 

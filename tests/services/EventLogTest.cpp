@@ -49,12 +49,7 @@ protected:
     }
 
     // Error lines that hold `part`.
-    int ErrorsWith(const std::string& part) const {
-        int count = 0;
-        for (const engine::LogLine& line : log_.Lines())
-            count += line.level == engine::LogLevel::Error && line.text.find(part) != std::string::npos;
-        return count;
-    }
+    int ErrorsWith(const std::string& part) const { return log_.CountHolding(engine::LogLevel::Error, part); }
 
     fs::path dir_;
     engine::LogCapture log_;

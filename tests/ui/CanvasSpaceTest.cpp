@@ -119,11 +119,7 @@ protected:
     }
     int Bumps(const char* path) { return root_->FindChild(path)->Get<Counter>()->bumps; }
     bool Logged(const std::string& part) const {
-        for (const engine::LogLine& line : log_.Lines()) {
-            if (line.level == engine::LogLevel::Error && line.text.find(part) != std::string::npos)
-                return true;
-        }
-        return false;
+        return log_.CountHolding(engine::LogLevel::Error, part) > 0;
     }
     SceneObject* root_ = nullptr;
 };
