@@ -15,6 +15,20 @@ protected:
     int ErrorsHolding(const std::string& text) const {
         return log_.CountHolding(engine::LogLevel::Error, text);
     }
+    // Saves `value` under `key` with the store's setter for its kind.
+    void Save(const std::string& key, const engine::PreferenceValue& value) {
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>)
+                    Store().SetInt(key, v);
+                else if constexpr (std::is_same_v<T, float>)
+                    Store().SetFloat(key, v);
+                else
+                    Store().SetString(key, v);
+            },
+            value);
+    }
 };
 
 struct SavedCase {
@@ -49,17 +63,7 @@ TEST_F(SavedValueRangeTest, EachSavedValueIsCheckedAgainstItsOwnRange) {
         Store().DeleteAll();
         Store().SetInt("CoinCount", 700);  // a good neighbour, unless the case replaces it
         Store().SetInt("NowLevel", 4);
-        std::visit(
-            [&](const auto& v) {
-                using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, int>)
-                    Store().SetInt(c.key, v);
-                else if constexpr (std::is_same_v<T, float>)
-                    Store().SetFloat(c.key, v);
-                else
-                    Store().SetString(c.key, v);
-            },
-            c.saved);
+        Save(c.key, c.saved);
         GlobalDataScript::ResetStaticState();
         log_.Clear();
         EXPECT_EQ(c.read(), c.expected);
@@ -132,17 +136,7 @@ TEST_F(SavedValueRangeTest, TuningValuesOutsideTheirRangeReadAsTheirDefaults) {
         Store().DeleteAll();
         World().CreateObject("ImgGameDebug")->Add<DebugGameScript>();  // writes the defaults
         DebugGameScript* tuning = World().FindByName("ImgGameDebug")->Get<DebugGameScript>();
-        std::visit(
-            [&](const auto& v) {
-                using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, int>)
-                    Store().SetInt(c.key, v);
-                else if constexpr (std::is_same_v<T, float>)
-                    Store().SetFloat(c.key, v);
-                else
-                    Store().SetString(c.key, v);
-            },
-            c.saved);
+        Save(c.key, c.saved);
         log_.Clear();
         const std::string key = c.key;
         const float read = key == "PlayerSpeed"       ? tuning->GetPlayerSpeed()
