@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "services/ServiceSlot.h"
+
 namespace services {
 
 struct EventParameter {
@@ -49,16 +51,14 @@ private:
     std::vector<RecordedEvent> events_;
 };
 
-// The sink the game's senders use. Until one is installed, events are dropped.
-class EventService {
+// Used while no sink is installed: a run that never set up analytics loses its events quietly.
+class DroppingEventSink : public EventSink {
 public:
-    static EventSink& Current();
-    static void Install(std::unique_ptr<EventSink> sink);
-    // Removes the installed sink (it is destroyed); later events are dropped.
-    static void Uninstall();
-    static bool IsInstalled();
-    // Calls the installed sink's Poll.
-    static void Poll();
+    void NamedEvent(const std::string&, const std::vector<EventParameter>&) override {}
+    void ProgressionEvent(const std::string&, const std::string&) override {}
 };
+
+// The sink the game's senders use. Until one is installed, events are dropped.
+class EventService : public ServiceSlot<EventSink, DroppingEventSink> {};
 
 }  // namespace services

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "services/ServiceSlot.h"
+
 namespace services {
 
 // A group of reminders with its own name and options; the reminders of a game share one.
@@ -88,14 +90,16 @@ private:
 // pending list in `directory` (empty: in memory), or the browser's Notifications.
 std::unique_ptr<NotificationService> MakePlatformNotificationService(const std::string& directory);
 
-// The service the reminders use. Until one is installed, reminders are dropped.
-class Notifications {
+// Used while no service is installed: reminders are dropped.
+class DroppingNotificationService : public NotificationService {
 public:
-    static NotificationService& Current();
-    static void Install(std::unique_ptr<NotificationService> service);
-    static void Uninstall();
-    static bool IsInstalled();
-    static void Poll();
+    void RegisterChannel(const NotificationChannel&) override {}
+    void Schedule(const Notification&) override {}
+    void CancelAllScheduled() override {}
+    void CancelAllShown() override {}
 };
+
+// The service the reminders use. Until one is installed, reminders are dropped.
+class Notifications : public ServiceSlot<NotificationService, DroppingNotificationService> {};
 
 }  // namespace services
