@@ -7,8 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/BuildSettings.h"
+#include "support/Command.h"
 #include "support/TestFolder.h"
 
 namespace fs = std::filesystem;
@@ -33,16 +32,10 @@ struct GameRun {
 
 GameRun RunGame(const std::string& arguments, const fs::path& logFile) {
     GameRun run;
-    const std::string command =
-        "timeout 240 " + std::string(GAME_EXECUTABLE) + " " + arguments + " 2>'" + logFile.string() + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-        run.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const testing_support::CommandRun command = testing_support::RunCommand(
+        "timeout 240 " + std::string(GAME_EXECUTABLE) + " " + arguments + " 2>'" + logFile.string() + "'");
+    run.exitCode = command.exitCode;
+    run.output = command.output;
     std::ifstream in(logFile);
     run.log.assign(std::istreambuf_iterator<char>(in), {});
     return run;

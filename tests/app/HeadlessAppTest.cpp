@@ -1,6 +1,5 @@
 // The game executable played headless: its one line of JSON, its save folder and its seed.
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -8,33 +7,22 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/Command.h"
 #include "support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
+using testing_support::CommandRun;
 
-RunResult RunCommand(const std::string& commandLine) {
-    RunResult result;
-    const std::string command = commandLine + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-        result.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+// A command's run with its standard error left out.
+CommandRun RunQuietly(const std::string& commandLine) {
+    return testing_support::RunCommand(commandLine + " 2>/dev/null");
 }
 
-RunResult RunGame(const std::string& arguments) {
-    return RunCommand(std::string(GAME_EXECUTABLE) + " " + arguments);
+CommandRun RunGame(const std::string& arguments) {
+    return RunQuietly(std::string(GAME_EXECUTABLE) + " " + arguments);
 }
 
 class HeadlessAppTest : public ::testing::Test {
@@ -42,7 +30,7 @@ protected:
     void SetUp() override { dir_ = testing_support::FreshTestFolder("paraglider-app"); }
     void TearDown() override { fs::remove_all(dir_); }
     nlohmann::json Play(const std::string& arguments) {
-        RunResult run = RunGame("--headless --save-dir " + dir_.string() + " " + arguments);
+        CommandRun run = RunGame("--headless --save-dir " + dir_.string() + " " + arguments);
         EXPECT_EQ(run.exitCode, 0);
         // Exactly one line on standard output, holding one JSON object.
         EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
@@ -97,14 +85,7 @@ namespace {
 std::string LogOfRunWith(const std::string& environment) {
     const std::string command = "env -u LC_ALL -u LC_MESSAGES -u LANG " + environment + " " +
                                 GAME_EXECUTABLE + " --headless --frames 1 2>&1 >/dev/null";
-    std::string log;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer{};
-        while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-            log.append(buffer.data(), n);
-        pclose(pipe);
-    }
-    return log;
+    return testing_support::RunCommand(command).output;
 }
 
 TEST(HeadlessLanguageTest, TheLogNamesTheSystemLanguageTheLocaleEnvironmentGives) {
@@ -158,10 +139,10 @@ TEST(PlayScript, HelpAnswersWithoutBuildingAndMatchesTheExecutable) {
     const fs::path source = fs::path(PLAY_SCRIPT).parent_path();
     fs::copy_file(source / "play", dir / "play");
     fs::copy_file(source / "app" / "help.txt", dir / "app" / "help.txt");
-    const RunResult script = RunCommand("/bin/bash " + (dir / "play").string() + " --help");
+    const CommandRun script = RunQuietly("/bin/bash " + (dir / "play").string() + " --help");
     fs::remove_all(dir);
     EXPECT_EQ(script.exitCode, 0);
-    const RunResult game = RunCommand(std::string(GAME_EXECUTABLE) + " --help");
+    const CommandRun game = RunQuietly(std::string(GAME_EXECUTABLE) + " --help");
     EXPECT_EQ(game.exitCode, 0);
     // Both list the same options after their first line.
     auto afterFirstLine = [](const std::string& text) { return text.substr(text.find('\n') + 1); };

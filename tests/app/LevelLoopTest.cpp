@@ -2,7 +2,6 @@
 // retry button, a win that fills the progress meter and the progress result's get button; then
 // the save file holds what the screens paid. And the executable's --levels run, twice on one save.
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +18,7 @@
 #include "engine/core/Runtime.h"
 #include "framework/GlobalDataScript.h"
 #include "race/StageControllerScript.h"
+#include "support/Command.h"
 
 namespace fs = std::filesystem;
 using Velmora::GlobalDataScript;
@@ -133,15 +133,10 @@ TEST(LevelLoop, ThreeLevelsThroughTheButtonsWithARetryAndAProgressResult) {
 }
 
 std::string RunGame(const std::string& arguments) {
-    std::string output;
-    const std::string command = std::string(GAME_EXECUTABLE) + " " + arguments + " 2>/dev/null";
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer{};
-        while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-            output.append(buffer.data(), n);
-        EXPECT_EQ(pclose(pipe), 0) << arguments;
-    }
-    return output;
+    const testing_support::CommandRun run =
+        testing_support::RunCommand(std::string(GAME_EXECUTABLE) + " " + arguments + " 2>/dev/null");
+    EXPECT_EQ(run.exitCode, 0) << arguments;
+    return run.output;
 }
 
 TEST(LevelLoop, TheExecutablePlaysLevelsInARowAndCarriesOnFromTheSave) {
