@@ -1,21 +1,12 @@
 // Scenes load by name after the frame that asked; objects marked to survive are kept.
 
-#include "support/Probe.h"
-#include "support/TestWorld.h"
+#include "support/ProbeWorld.h"
 
 using testing_support::Probe;
 
 namespace {
 
-class SceneLoadTest : public testing_support::TestWorld {
-protected:
-    void SetUp() override {
-        TestWorld::SetUp();
-        testing_support::RegisterProbe(&journal_);
-        engine::Resources::AddSearchFolder(TEST_FIXTURE_DIR);
-    }
-    std::vector<std::string> journal_;
-};
+class SceneLoadTest : public testing_support::ProbeWorld {};
 
 TEST_F(SceneLoadTest, SceneReferencesResolveFromTheTopLevel) {
     ASSERT_TRUE(World().LoadSceneNow("TwoRoots"));

@@ -2,8 +2,7 @@
 // references between objects, templates built on other templates, and what bad data does.
 
 #include "engine/core/ComponentRegistry.h"
-#include "support/Probe.h"
-#include "support/TestWorld.h"
+#include "support/ProbeWorld.h"
 
 using engine::LogLevel;
 using engine::SceneObject;
@@ -11,15 +10,7 @@ using testing_support::Probe;
 
 namespace {
 
-class TemplateTest : public testing_support::TestWorld {
-protected:
-    void SetUp() override {
-        TestWorld::SetUp();
-        testing_support::RegisterProbe(&journal_);
-        engine::Resources::AddSearchFolder(TEST_FIXTURE_DIR);
-    }
-    std::vector<std::string> journal_;
-};
+class TemplateTest : public testing_support::ProbeWorld {};
 
 TEST_F(TemplateTest, BuildsTheWholeHierarchyWithFieldsAndReferences) {
     SceneObject* glider = World().Instantiate("Fixture/Glider");
