@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "course/CityShowcaseScript.h"
 #include "course/CourseComponents.h"
 #include "course/GoalScript.h"
 #include "engine/core/ComponentRegistry.h"
@@ -159,6 +160,9 @@ nlohmann::json GameSession::Summary() const {
             scrolls[object.Name()] = {{"offset", area->Offset().y}, {"range", area->Range().y}};
     });
     summary["scroll_areas"] = scrolls;
+    // The city showcase's cars, camera shot, sky and weather, in the scene that has it.
+    if (auto* city = runtime_->FindComponent<CityShowcaseScript>())
+        summary["city"] = city->Describe();
     AddRaceSummary(summary);
     return summary;
 }

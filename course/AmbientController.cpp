@@ -69,3 +69,25 @@ void AmbientController::changeParticle(ParticleType particleNumber) {
     }
     particleObjects[index]->SetActive(true);
 }
+
+int AmbientController::ShownSky() const {
+    const engine::SkyDome* current = engine::SkyDome::Current();
+    for (size_t i = 0; i < skyboxMaterials.size(); ++i) {
+        if (current && skyboxMaterials[i] &&
+            skyboxMaterials[i]->GetInChildren<engine::SkyDome>(true) == current)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int AmbientController::ShownParticle() const {
+    for (size_t i = 0; i < particleObjects.size(); ++i) {
+        if (particleObjects[i] && particleObjects[i]->ActiveInHierarchy())
+            return static_cast<int>(i);
+    }
+    return PARTICLE_NONE;
+}
+
+bool AmbientController::SpotLightShown() const {
+    return spotLightObject && spotLightObject->ActiveInHierarchy();
+}

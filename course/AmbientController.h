@@ -21,6 +21,11 @@ public:
     void changeParticle(ParticleType particleNumber);
 
     const engine::Vec3& LightBaseRotation() const { return lightBaseRotation; }
+    // What is shown now, read from the scene: the sky (an AmbientType; -1 when the current sky is
+    // none of ours), the weather (a ParticleType; PARTICLE_NONE when none shows) and the spot light.
+    int ShownSky() const;
+    int ShownParticle() const;
+    bool SpotLightShown() const;
 
     static constexpr float SUNNY_INTENSITY = 0.5f;
     static constexpr float CLOUD_INTENSITY = 0.3f;

@@ -4,9 +4,11 @@
 #include "AmbientController.h"
 #include "CameraController.h"
 #include "MoveCamera.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/scene/JsonValueReaders.h"
 #include "engine/scene/SceneEnvironment.h"
+#include "engine/scene/SunLight.h"
 #include "engine/ui/ButtonWidget.h"
 
 namespace {
@@ -116,4 +118,34 @@ void CityShowcaseScript::ShowShot(int cameraNumber) {
 void CityShowcaseScript::TiltLight(float degrees) {
     if (auto* ambient = On<AmbientController>(Ambient))
         ambient->rotateAmbientLight(degrees);
+}
+
+nlohmann::json CityShowcaseScript::Describe() const {
+    auto vector = [](const engine::Vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); };
+    nlohmann::json city;
+    nlohmann::json cars = nlohmann::json::array();
+    World().VisitActive([&](engine::SceneObject& object) {
+        if (object.Get<AICarMove>())
+            cars.push_back(vector(object.Position()));
+    });
+    city["cars"] = cars;
+    const auto* cameras = On<CameraController>(Cameras);
+    const auto* tour = On<MoveCamera>(Tour);
+    city["camera_shot"] = cameras ? nlohmann::json(cameras->ActiveCameraNum()) : nlohmann::json();
+    city["tour_street"] = tour && tour->StreetAnimIsPlaying();
+    city["tour_rotary"] = tour && tour->RotaryAnimIsPlaying();
+    const engine::SceneObject* camera = World().FindWithTag("MainCamera");
+    city["camera_position"] = camera ? vector(camera->Position()) : nlohmann::json();
+    city["camera_angles"] = camera ? vector(camera->EulerAngles()) : nlohmann::json();
+    const auto* ambient = On<AmbientController>(Ambient);
+    city["sky"] = ambient ? ambient->ShownSky() : -1;
+    city["weather"] = ambient ? ambient->ShownParticle() : AmbientController::PARTICLE_NONE;
+    city["street_lamp"] = ambient && ambient->SpotLightShown();
+    nlohmann::json buttons = nlohmann::json::object();
+    for (int shot = MoveCamera::SHOT_HIROBA; shot <= MoveCamera::SHOT_ROTARY; ++shot) {
+        const engine::ScreenRect rect = MoveCamera::ButtonRect(shot, engine::Input::ScreenHeight());
+        buttons[MoveCamera::ButtonCaption(shot)] = {rect.Center().x, rect.Center().y};
+    }
+    city["tour_buttons"] = tour ? buttons : nlohmann::json::object();
+    return city;
 }

@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Behaviour.h"
 
 class AmbientController;
@@ -29,6 +31,12 @@ public:
     void ShowWeather(int particleType);
     void ShowShot(int cameraNumber);
     void TiltLight(float degrees);
+
+    // What the showcase shows now, for a test driving the page or the window: every car's place,
+    // the camera's place with its shot (CameraController's number, and the tour's street or rotary
+    // motion), the sky, sun intensity, street lamp and weather, and the centres of the three tour
+    // buttons (screen pixels, origin bottom left, as the summary's other buttons).
+    nlohmann::json Describe() const;
 
 private:
     void Bind(const engine::ObjectRef& button, std::function<void()> handler);

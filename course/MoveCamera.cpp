@@ -87,6 +87,10 @@ void MoveCamera::OnFrame() {
     }
 }
 
+const char* MoveCamera::ButtonCaption(int shot) {
+    return shot >= SHOT_HIROBA && shot <= SHOT_ROTARY ? BUTTON_CAPTIONS[shot] : "";
+}
+
 engine::ScreenRect MoveCamera::ButtonRect(int shot, int screenHeight) {
     const float top = BUTTON_TOP + BUTTON_STEP * static_cast<float>(shot);
     return engine::ScreenRect{BUTTON_X, static_cast<float>(screenHeight) - top - BUTTON_HEIGHT, BUTTON_WIDTH,

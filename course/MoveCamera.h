@@ -30,6 +30,7 @@ public:
     static constexpr int SHOT_ROTARY = 2;
     // The buttons' rectangles in screen pixels (origin bottom-left) on a screen that high.
     static engine::ScreenRect ButtonRect(int shot, int screenHeight);
+    static const char* ButtonCaption(int shot);
 
 private:
     void ChangeCameraAnimation(int cameraNum);

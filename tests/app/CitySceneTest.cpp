@@ -109,6 +109,14 @@ TEST_F(CitySceneTest, ButtonsSwitchTheSkyTheWeatherAndTheShot) {
     Press("Canvas/BtnCar");
     EXPECT_EQ(Find("Director")->Get<CameraController>()->ActiveCameraNum(), 200);
     EXPECT_EQ(camera->Parent(), Find("Cars/Car2/CameraMount")) << "the camera rides with the car now";
+    // The summary a browser test reads says the same.
+    const nlohmann::json city = session_->Summary()["city"];
+    EXPECT_EQ(city["sky"], 2);
+    EXPECT_EQ(city["street_lamp"], true);
+    EXPECT_EQ(city["weather"], 1);
+    EXPECT_EQ(city["camera_shot"], 200);
+    EXPECT_EQ(city["cars"].size(), 6u);
+    EXPECT_EQ(city["tour_buttons"].size(), 3u);
     EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
