@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game for the browser into build-web/ (the page in build-web/site/), after installing
-# what is missing: Debian's emscripten, and Bullet built for the web from Debian's source package
-# into build-web/deps/ (kept for later builds).
+# what is missing: Debian's emscripten, and Bullet (and Recast, when its source can be fetched)
+# built for the web from Debian's source packages into build-web/deps/ (kept for later builds).
 #   tools/web/build-web.sh [BUILD_DIR]      (default: build-web)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -12,10 +12,10 @@ tools/web/install-web-deps.sh
 # Emscripten's optimiser runs on node and needs Debian's node modules (acorn).
 export NODE_PATH=/usr/share/nodejs
 
-tools/web/build-bullet.sh "$build/deps"
+tools/web/build-deps.sh bullet "$build/deps"
 # Path-finding: without Recast's source the agents drive straight to their targets.
 recast_dir=""
-if tools/web/build-recast.sh "$build/deps"; then
+if tools/web/build-deps.sh recast "$build/deps"; then
     recast_dir="$build/deps/recast-install"
 else
     echo "Recast is not available for the web build: its agents drive straight to their targets" >&2

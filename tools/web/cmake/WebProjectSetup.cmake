@@ -3,8 +3,8 @@
 # from /usr: Bullet's libraries built for the web, and the glm and nlohmann-json headers through a
 # small include folder of links.
 #   PARAGLIDER_WEB_INCLUDE_DIR  folder with links to /usr/include/glm and /usr/include/nlohmann
-#   PARAGLIDER_WEB_BULLET_DIR   Bullet built by tools/web/build-bullet.sh ({include/bullet,lib})
-#   PARAGLIDER_WEB_RECAST_DIR   Recast built by tools/web/build-recast.sh ({include,lib}); may be empty
+#   PARAGLIDER_WEB_BULLET_DIR   Bullet built by tools/web/build-deps.sh bullet ({include/bullet,lib})
+#   PARAGLIDER_WEB_RECAST_DIR   Recast built by tools/web/build-deps.sh recast ({include,lib}); may be empty
 if(NOT EMSCRIPTEN)
     message(FATAL_ERROR "WebProjectSetup.cmake is for the Emscripten build only")
 endif()
