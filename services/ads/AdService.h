@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -76,9 +77,15 @@ public:
     // Starts the network; `done` is called at a later frame.
     virtual void Start(std::function<void(const AdServiceStatus&)> done) = 0;
 
-    virtual std::shared_ptr<Advert> CreateBanner(const std::string& unitId, AdEvents events) = 0;
-    virtual std::shared_ptr<Advert> CreateInterstitial(const std::string& unitId, AdEvents events) = 0;
-    virtual std::shared_ptr<Advert> CreateRewarded(const std::string& unitId, AdEvents events) = 0;
+    std::shared_ptr<Advert> CreateBanner(const std::string& unitId, AdEvents events) {
+        return Create(AdFormat::Banner, unitId, std::move(events));
+    }
+    std::shared_ptr<Advert> CreateInterstitial(const std::string& unitId, AdEvents events) {
+        return Create(AdFormat::Interstitial, unitId, std::move(events));
+    }
+    std::shared_ptr<Advert> CreateRewarded(const std::string& unitId, AdEvents events) {
+        return Create(AdFormat::Rewarded, unitId, std::move(events));
+    }
 
     // Runs `action` on the game thread during the next frame.
     void PostToNextFrame(std::function<void()> action);
@@ -95,6 +102,8 @@ public:
     static void SetDefaultFactory(std::function<std::unique_ptr<AdService>()> factory);
 
 protected:
+    // Makes an advert of that format for the network's unit `unitId`, reporting to `events`.
+    virtual std::shared_ptr<Advert> Create(AdFormat format, const std::string& unitId, AdEvents events) = 0;
     // What the service does each frame before the posted actions run (draw, count down).
     virtual void Tick(engine::Runtime& runtime, float unscaledSeconds) {}
 

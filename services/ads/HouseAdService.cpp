@@ -234,18 +234,6 @@ std::shared_ptr<Advert> HouseAdService::Create(AdFormat format, const std::strin
     return advert;
 }
 
-std::shared_ptr<Advert> HouseAdService::CreateBanner(const std::string& unitId, AdEvents events) {
-    return Create(AdFormat::Banner, unitId, std::move(events));
-}
-
-std::shared_ptr<Advert> HouseAdService::CreateInterstitial(const std::string& unitId, AdEvents events) {
-    return Create(AdFormat::Interstitial, unitId, std::move(events));
-}
-
-std::shared_ptr<Advert> HouseAdService::CreateRewarded(const std::string& unitId, AdEvents events) {
-    return Create(AdFormat::Rewarded, unitId, std::move(events));
-}
-
 HouseAdvert* HouseAdService::FullScreenShowing() const {
     for (const auto& weak : adverts_) {
         std::shared_ptr<HouseAdvert> advert = weak.lock();

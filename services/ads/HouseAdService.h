@@ -90,9 +90,6 @@ public:
     void SetPauseWhileFullScreen(bool pause) override { pauseWhileFullScreen_ = pause; }
     void SetChildAudience(ChildAudience audience) override { audience_ = audience; }
     void Start(std::function<void(const AdServiceStatus&)> done) override;
-    std::shared_ptr<Advert> CreateBanner(const std::string& unitId, AdEvents events) override;
-    std::shared_ptr<Advert> CreateInterstitial(const std::string& unitId, AdEvents events) override;
-    std::shared_ptr<Advert> CreateRewarded(const std::string& unitId, AdEvents events) override;
 
     HouseAdSettings& Settings() { return settings_; }
     // The full-screen advert on the screen now, or null.
@@ -106,7 +103,7 @@ protected:
 
 private:
     friend class HouseAdvert;
-    std::shared_ptr<Advert> Create(AdFormat format, const std::string& unitId, AdEvents events);
+    std::shared_ptr<Advert> Create(AdFormat format, const std::string& unitId, AdEvents events) override;
     bool RollFill();
     int PickGlider();
 

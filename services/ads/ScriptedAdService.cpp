@@ -124,18 +124,6 @@ std::shared_ptr<Advert> ScriptedAdService::Create(AdFormat format, const std::st
     return advert;
 }
 
-std::shared_ptr<Advert> ScriptedAdService::CreateBanner(const std::string& unitId, AdEvents events) {
-    return Create(AdFormat::Banner, unitId, std::move(events));
-}
-
-std::shared_ptr<Advert> ScriptedAdService::CreateInterstitial(const std::string& unitId, AdEvents events) {
-    return Create(AdFormat::Interstitial, unitId, std::move(events));
-}
-
-std::shared_ptr<Advert> ScriptedAdService::CreateRewarded(const std::string& unitId, AdEvents events) {
-    return Create(AdFormat::Rewarded, unitId, std::move(events));
-}
-
 int ScriptedAdService::CountCalls(const std::string& call) const {
     return static_cast<int>(std::count(calls_.begin(), calls_.end(), call));
 }

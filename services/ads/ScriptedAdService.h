@@ -74,9 +74,6 @@ public:
     void SetPauseWhileFullScreen(bool pause) override;
     void SetChildAudience(ChildAudience audience) override;
     void Start(std::function<void(const AdServiceStatus&)> done) override;
-    std::shared_ptr<Advert> CreateBanner(const std::string& unitId, AdEvents events) override;
-    std::shared_ptr<Advert> CreateInterstitial(const std::string& unitId, AdEvents events) override;
-    std::shared_ptr<Advert> CreateRewarded(const std::string& unitId, AdEvents events) override;
 
     // Every call, in order: "start", "create rewarded house-test/rewarded/android", "load banner",
     // "show interstitial", "hide banner", "destroy banner", "pause while full screen on", …
@@ -92,7 +89,7 @@ public:
 
 private:
     friend class ScriptedAdvert;
-    std::shared_ptr<Advert> Create(AdFormat format, const std::string& unitId, AdEvents events);
+    std::shared_ptr<Advert> Create(AdFormat format, const std::string& unitId, AdEvents events) override;
     void Note(const std::string& call) { calls_.push_back(call); }
 
     std::map<AdFormat, Script> scripts_;
