@@ -45,6 +45,17 @@ bool HeldDown(UiSystem& system, const SceneObject& object, const UiLayout& layou
     return element && element->Contains(Input::PointerPosition());
 }
 
+// A command of that kind for the element, placed, turned and clipped as the element is.
+UiDrawCommand ForElement(UiDrawCommand::Kind kind, const UiElement& element) {
+    UiDrawCommand command;
+    command.kind = kind;
+    command.object = element.object;
+    command.rect = element.rect;
+    command.turn = element.turn;
+    command.clip = element.clip;
+    return command;
+}
+
 }  // namespace
 
 void UiDrawList::Build(UiSystem& system, float screenWidth, float screenHeight,
@@ -56,12 +67,7 @@ void UiDrawList::Build(UiSystem& system, float screenWidth, float screenHeight,
         if (element.clip.width <= 0.0f || element.clip.height <= 0.0f)
             continue;  // scrolled out of sight
         if (const ImageWidget* image = EnabledOn<ImageWidget>(object)) {
-            UiDrawCommand command;
-            command.kind = UiDrawCommand::Kind::Picture;
-            command.object = &object;
-            command.rect = element.rect;
-            command.turn = element.turn;
-            command.clip = element.clip;
+            UiDrawCommand command = ForElement(UiDrawCommand::Kind::Picture, element);
             command.color = image->GetColor();
             if (HeldDown(system, object, layout)) {
                 command.color.r *= kPressedShade;
@@ -74,11 +80,7 @@ void UiDrawList::Build(UiSystem& system, float screenWidth, float screenHeight,
             commands->push_back(command);
         }
         if (const InputFieldWidget* field = EnabledOn<InputFieldWidget>(object)) {
-            UiDrawCommand command;
-            command.kind = UiDrawCommand::Kind::Text;
-            command.object = &object;
-            command.rect = element.rect;
-            command.turn = element.turn;
+            UiDrawCommand command = ForElement(UiDrawCommand::Kind::Text, element);
             command.clip = element.clip.Intersect(element.rect);
             const bool empty = field->Text().empty();
             command.text = empty ? field->Placeholder() : field->Text();
@@ -91,12 +93,7 @@ void UiDrawList::Build(UiSystem& system, float screenWidth, float screenHeight,
                 commands->push_back(command);
         }
         if (const TextWidget* label = EnabledOn<TextWidget>(object); label && !label->Text().empty()) {
-            UiDrawCommand command;
-            command.kind = UiDrawCommand::Kind::Text;
-            command.object = &object;
-            command.rect = element.rect;
-            command.turn = element.turn;
-            command.clip = element.clip;
+            UiDrawCommand command = ForElement(UiDrawCommand::Kind::Text, element);
             command.text = label->Text();
             command.font = label->FontPath();
             command.color = label->GetColor();
