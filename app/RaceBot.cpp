@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
@@ -23,6 +24,8 @@ constexpr float kProbeStepPast = 0.05f;
 // Each step of heading away from the one flown now costs as much as this much free distance, so
 // the bot does not swing between two headings that are equally good.
 constexpr float kTurnCost = 1.0f;
+// With no clear heading, each degree away from the target costs as much as this much free distance.
+constexpr float kBlockedAsideCost = 1.0f;
 
 Vec2 ScreenCentre() {
     return Vec2(engine::Input::ScreenWidth() * 0.5f, engine::Input::ScreenHeight() * 0.5f);
@@ -64,17 +67,19 @@ void RaceBot::BeforeFrame() {
     Steer(*player, runtime_.FindWithTag("Goal"));
 }
 
-const SceneObject* RaceBot::RingAhead(const Vec3& position) const {
-    // The nearest boost ring ahead that a turn within the heading limit reaches.
+const SceneObject* RaceBot::RingAhead(const Vec3& position, float beforeZ) const {
+    // The nearest boost ring ahead, before `beforeZ` and near the glider, that a turn within the
+    // heading limit reaches.
     const SceneObject* best = nullptr;
-    float bestDistance = RING_REACH;
+    float bestDistance = std::min(RING_REACH, beforeZ - position.z);
     runtime_.VisitActive([&](SceneObject& object) {
         if (!object.CompareTag("PointRing"))
             return;
         const Vec3 delta = object.Position() - position;
         if (delta.z < RING_MIN_AHEAD || delta.z > RING_REACH)
             return;
-        if (std::fabs(glm::degrees(std::atan2(delta.x, delta.z))) > HEADING_LIMIT)
+        if (std::fabs(glm::degrees(std::atan2(delta.x, delta.z))) > HEADING_LIMIT ||
+            std::fabs(delta.x) > RING_SIDE_REACH)
             return;
         if (delta.z < bestDistance) {
             bestDistance = delta.z;
@@ -84,11 +89,31 @@ const SceneObject* RaceBot::RingAhead(const Vec3& position) const {
     return best;
 }
 
+const SceneObject* RaceBot::MarkerAhead(const Vec3& position) const {
+    // The nearest marker ahead of the second checkpoint course, which runs down one street and
+    // through the walls' short cuts.
+    const SceneObject* best = nullptr;
+    float bestDistance = 0;
+    runtime_.VisitActive([&](SceneObject& object) {
+        if (!object.CompareTag("CheckPoint1"))
+            return;
+        const float ahead = object.Position().z - position.z;
+        if (ahead < MARKER_MIN_AHEAD || (best && ahead >= bestDistance))
+            return;
+        bestDistance = ahead;
+        best = &object;
+    });
+    return best;
+}
+
 void RaceBot::Steer(PlayerScript& player, const SceneObject* goal) {
     const Vec3 position = player.Object()->Position();
-    // Head for the next ring within reach, else for the goal line.
-    const SceneObject* ring = RingAhead(position);
-    const SceneObject* target = ring ? ring : goal;
+    // Head for the next ring within reach, else along the short cut's markers, else for the goal.
+    // A ring counts only when it comes before the next marker, so that the bot never leaves the
+    // line just before a narrow way through.
+    const SceneObject* marker = MarkerAhead(position);
+    const SceneObject* ring = RingAhead(position, marker ? marker->Position().z : position.z + RING_REACH);
+    const SceneObject* target = ring ? ring : marker ? marker : goal;
     float toTarget = 0;
     if (target) {
         const Vec3 delta = target->Position() - position;
@@ -98,20 +123,28 @@ void RaceBot::Steer(PlayerScript& player, const SceneObject* goal) {
 
     // Every heading that leaves the look-ahead clear is fine; take the one nearest the target's
     // direction. When none is clear, take the one that flies farthest.
+    // The target's own direction is tried first, so that a narrow way through that lies between
+    // two steps is found too.
     float best = heading_;
     float bestScore = -1e9f;
-    for (float heading = -HEADING_LIMIT; heading <= HEADING_LIMIT + 1e-3f; heading += HEADING_STEP) {
+    std::vector<float> headings{toTarget};
+    for (float heading = -HEADING_LIMIT; heading <= HEADING_LIMIT + 1e-3f; heading += HEADING_STEP)
+        headings.push_back(heading);
+    for (const float heading : headings) {
         const float free = FreeDistance(*player.Object(), heading);
         const bool clear = free >= LOOK_AHEAD;
         const float turn = std::fabs(heading - heading_) / HEADING_STEP * kTurnCost;
-        const float score = clear ? 1e6f - std::fabs(heading - toTarget) * 10.0f - turn : free - turn;
+        // When none is clear (against a wall, say), the free distance counts, and so does the
+        // target's side: sliding along a wall toward the target finds the way through.
+        const float aside = std::fabs(heading - toTarget);
+        const float score = clear ? 1e6f - aside * 10.0f - turn : free - turn - aside * kBlockedAsideCost;
         if (score > bestScore) {
             bestScore = score;
             best = heading;
         }
     }
     heading_ = best;
-    const float height = ring ? ring->Position().y : CRUISE_HEIGHT;
+    const float height = target && target != goal ? target->Position().y : CRUISE_HEIGHT;
     pitch_ = engine::Clamp((position.y - height) * PITCH_PER_UNIT, -PITCH_LIMIT, PITCH_LIMIT);
     ReportDrag(player, heading_, pitch_);
 }

@@ -12,8 +12,10 @@ class PlayerScript;
 // A scripted pilot for headless races. Before each frame it reports the primary pointer through
 // engine::Input::ReportPointer, the way a finger on the screen would: nothing before the start
 // signal, then a press in the middle of the screen and a drag that makes the player's glider hold
-// a cruising height and head for the next boost ring within reach or else the goal line, turning
-// away from obstacles ahead. It lets go once
+// a cruising height and head for the next boost ring within reach (ahead, near it, before the
+// next marker), else
+// for the next marker of the second checkpoint course (the stage's short cut) at the marker's
+// height, else the goal line, turning away from obstacles ahead. It lets go once
 // the glider has crossed the line.
 //
 // The straight pilot never touches the screen: it shows what the glider does for a player who
@@ -38,16 +40,19 @@ private:
     static constexpr float HEADING_STEP = 5.0f;
     static constexpr float LOOK_AHEAD = 160.0f;
     static constexpr float CRUISE_HEIGHT = 205.0f;
-    static constexpr float PITCH_LIMIT = 10.0f;
+    static constexpr float PITCH_LIMIT = 30.0f;
     static constexpr float PITCH_PER_UNIT = 0.5f;
     // Far enough from 0 that the glider takes it as a drag, too small to show as a turn.
     static constexpr float TINY_ANGLE = 0.01f;
 
     static constexpr float RING_MIN_AHEAD = 25.0f;
     static constexpr float RING_REACH = 420.0f;
+    static constexpr float RING_SIDE_REACH = 60.0f;
+    static constexpr float MARKER_MIN_AHEAD = 10.0f;
 
     void Steer(PlayerScript& player, const engine::SceneObject* goal);
-    const engine::SceneObject* RingAhead(const engine::Vec3& position) const;
+    const engine::SceneObject* RingAhead(const engine::Vec3& position, float beforeZ) const;
+    const engine::SceneObject* MarkerAhead(const engine::Vec3& position) const;
     // How far the glider can fly along `heading` before it meets something solid.
     float FreeDistance(const engine::SceneObject& player, float heading) const;
     void ReportDrag(const PlayerScript& player, float heading, float pitch);

@@ -9,9 +9,13 @@ Every stage is a city laid out on a grid, flown along +z from the start marker t
     carry a rooftop tank, and the lanes nearest the start marker hold towers taller than the start
     height, so a player who flies straight ahead has to dodge;
   - the first START_CLEAR and the last GOAL_CLEAR units of the course are open ground;
-  - the two checkpoint courses ("CheckPoint0", "CheckPoint1") run down the streets and change street
-    only inside a gap between two rows, where the crossing line is clear of both rows;
-  - spawn points stand on streets of the start line, so every computer pilot starts in the open;
+  - every third row is a wall across the whole course instead, from the ground to above the
+    ceiling, with a wide gate in the street at +-GATE_X (on alternate sides), the stage's short
+    cut (a narrow gap between two towers in one street near the middle) and a gap at each end;
+  - so each stage has three lines: the safe line ("CheckPoint0") weaves through the gates and
+    changes street only inside a gap between two rows, the line of rings hangs along it, and the
+    short cut ("CheckPoint1") keeps to one street through every wall's narrow gap;
+  - the rivals start in the chase camera's view, a little ahead of the player;
   - the goal line is a wall-like trigger volume across the whole flyable cross-section at the goal's
     z: from below the ground to above the flight ceiling, from one side limit to the other;
   - asphalt streets run between the lanes and across the gaps between rows; they carry the
@@ -28,6 +32,7 @@ Models under resources/Models/ are added as children where their template files 
 Run: python3 tools/make_stages.py
 """
 import json
+import math
 import pathlib
 import random
 
@@ -49,10 +54,19 @@ BOUND_REACH = 800       # how far the ground, ceiling and side limits reach befo
 TOWER_ABOVE_CEILING = 40
 ROUTE_START_HEIGHT = 212
 RING_HEIGHT = 208       # the line of rings flies at about the start height
-RING_EVERY_GAPS = 2     # a ring in every second gap between rows
-LINE_UP_FIRST = 150     # z of the first pair of rivals
-LINE_UP_STEP = 45       # between two pairs
 GAP_CROSS = 40          # a street change runs from this far before a gap's centre to as far after it
+ROUTE_ROW_MARGIN = 30   # route markers stand this far before and after the centre of a row they pass
+WALL_EVERY = 3          # every third row of buildings is a wall across the whole course
+WALL_DEPTH = 30
+WALL_HEIGHT = CEILING + TOWER_ABOVE_CEILING
+GATE_X = 150            # a wall's wide gate stands in the street at +-GATE_X, on alternate sides
+GATE_WIDTH = 44
+SLOT_WIDTH = 12         # a short cut between two towers; a glider is 5.6 wide
+PASSAGE_WIDTH = 24      # a short cut under a bridge or a house: open from the ground to PASSAGE_TOP
+PASSAGE_TOP = 150
+OUTER_GAP = 30          # a way through at each end of a wall, beside the side limit
+WALL_PIECE_MAX = 60     # a wall is dressed with models at most this wide
+GATE_RING_BEFORE = 60   # a ring hangs this far before each gate
 
 # Pilot kinds as the race controller numbers them.
 LOSER, NORMAL, RIVAL = 0, 1, 2
@@ -97,27 +111,29 @@ THEMES = {
 }
 
 STAGES = [
-    # Stage 1: the full field, all three kinds of pilot on both checkpoint courses.
+    # Stage 1: the full field, all three kinds of pilot; a gap between two towers down x = 50.
     dict(number=1, theme=THEMES[1], seed=101, length=2400, half_lanes=3, fill=0.8, towers=0.55, height=(40, 200),
-         rivals=[(RIVAL, 0, -50), (NORMAL, 0, 50), (LOSER, 0, -150), (NORMAL, 1, 150), (RIVAL, 0, -250)],
-         courses={0: [-50, -150, -150, -50, 50, 50, -50], 1: [150, 50, 50, 150, 250, 150, 50]}),
-    # Stage 2: a short hop with three pilots.
-    dict(number=2, theme=THEMES[2], ring_street=-150, seed=202, length=2000, half_lanes=2, fill=0.7, towers=0.45, height=(30, 170),
-         rivals=[(NORMAL, 1, 50), (LOSER, 0, -50), (RIVAL, 0, 150)],
-         courses={0: [-50, 50, 50, -50], 1: [50, 150, 150, 50, -50]}),
-    # Stage 3: a long run through tall blocks with four pilots.
+         short_cut=dict(x=50, kind="slot"), first_gate=-1,
+         rivals=[(RIVAL, 0), (NORMAL, 0), (LOSER, 0), (NORMAL, 0), (RIVAL, 0)]),
+    # Stage 2: a short hop with three pilots; a gap between two lighthouses down x = -50.
+    dict(number=2, theme=THEMES[2], seed=202, length=2000, half_lanes=2, fill=0.7, towers=0.45, height=(30, 170),
+         short_cut=dict(x=-50, kind="slot"), first_gate=1,
+         rivals=[(NORMAL, 0), (LOSER, 0), (RIVAL, 0)]),
+    # Stage 3: a long run through tall blocks with four pilots; a gap between two towers down x = -50.
     dict(number=3, theme=THEMES[3], seed=303, length=2800, half_lanes=3, fill=0.9, towers=0.6, height=(60, 210),
-         rivals=[(LOSER, 0, 150), (RIVAL, 0, -50), (NORMAL, 0, -150), (NORMAL, 1, 50)],
-         courses={0: [-150, -150, -50, -50, -150, -50, -50], 1: [50, 150, 150, 50, 50, 150, 50]}),
-    # Stage 4: the shortest race, a sparse town and two pilots.
-    dict(number=4, theme=THEMES[4], ring_street=-150, seed=404, length=1900, half_lanes=2, fill=0.55, towers=0.4, height=(30, 150),
-         rivals=[(RIVAL, 0, 50), (NORMAL, 1, -50)],
-         courses={0: [-50, 50, -50], 1: [-50, -150, -50, 50]}),
-    # Stage 5: the longest race, a dense downtown and the full field.
+         short_cut=dict(x=-50, kind="slot"), first_gate=1,
+         rivals=[(LOSER, 0), (RIVAL, 0), (NORMAL, 0), (NORMAL, 0)]),
+    # Stage 4: the shortest race, a sparse town and two pilots; a gap between two towers down x = -50.
+    dict(number=4, theme=THEMES[4], seed=404, length=1900, half_lanes=2, fill=0.55, towers=0.4, height=(30, 150),
+         short_cut=dict(x=-50, kind="slot"), first_gate=1,
+         rivals=[(RIVAL, 0), (NORMAL, 0)]),
+    # Stage 5: the longest race, a dense downtown and the full field; a gap between two towers
+    # down x = -50.
     dict(number=5, theme=THEMES[5], seed=505, length=3300, half_lanes=3, fill=0.95, towers=0.65, height=(80, 215),
-         rivals=[(NORMAL, 1, 50), (RIVAL, 0, -50), (NORMAL, 0, -150), (LOSER, 0, 250), (RIVAL, 0, 150)],
-         courses={0: [-150, -50, -50, 50, 50, -50, -150, -50], 1: [50, 150, 250, 150, 150, 50, 150, 50]}),
+         short_cut=dict(x=-50, kind="slot"), first_gate=1,
+         rivals=[(NORMAL, 0), (RIVAL, 0), (NORMAL, 0), (LOSER, 0), (RIVAL, 0)]),
 ]
+
 
 # Model templates made for the city; each is used only when its file exists. A model stands on its
 # origin; its extent (x, height, z) is what gets scaled to the volume it dresses.
@@ -191,12 +207,129 @@ def rows_of(length):
     return rows
 
 
+def wall_rows(stage):
+    """Indices of the rows that are walls: every WALL_EVERY-th, never the last row."""
+    rows = rows_of(stage["length"])
+    return [r for r in range(len(rows) - 1) if r % WALL_EVERY == WALL_EVERY - 1]
+
+
+def gate_x(stage, k):
+    """x of the wide gate in the k-th wall: on alternate sides, so the safe line weaves."""
+    return stage["first_gate"] * (-1) ** k * GATE_X
+
+
+def wall_openings(stage, k):
+    """The k-th wall's openings as (centre x, width, top): the wide gate and the short cut; a top of
+    None is open at every height."""
+    short_cut = stage["short_cut"]
+    if short_cut["kind"] == "slot":
+        cut = (short_cut["x"], SLOT_WIDTH, None)
+    else:
+        cut = (short_cut["x"], PASSAGE_WIDTH, PASSAGE_TOP)
+    return sorted([(gate_x(stage, k), GATE_WIDTH, None), cut])
+
+
+def wall_piece_models(path, span, centre, bottom, height, depth, tint, first_name="Model"):
+    """Models side by side over the span (x0, x1) of a wall box centred at `centre`, each at most
+    WALL_PIECE_MAX wide, standing on `bottom` and `height` tall."""
+    if not model_exists(path):
+        return []
+    x0, x1 = span
+    pieces = max(1, int(-(-(x1 - x0) // WALL_PIECE_MAX)))
+    width = (x1 - x0) / pieces
+    extent = MODEL_EXTENT[path]
+    models = []
+    for i in range(pieces):
+        x = x0 + width * (i + 0.5)
+        models.append(tinted({"template": path, "name": first_name if i == 0 else f"{first_name}{i}",
+                              "position": [round(x - centre[0], 2), round(bottom - centre[1], 2), 0],
+                              "scale": [round(width / extent[0], 3), round(height / extent[1], 3),
+                                        round(depth / extent[2], 3)]}, tint))
+    return models
+
+
+def wall(stage, k, z):
+    """A wall across the whole course at z, from the ground to above the ceiling, with two ways
+    through: a wide gate (the safe line) and the stage's short cut, a narrow gap between two towers
+    or a low passage under a bridge. A glider that meets the wall slides to the nearer end of the
+    part it met, and every part ends at an opening: the outermost parts stop OUTER_GAP short of the
+    side limits, so that no corner between a wall and a side limit can hold a glider."""
+    theme = stage["theme"]
+    side = side_limit(stage)
+    openings = wall_openings(stage, k)
+    full = [o for o in openings if o[2] is None]
+    passages = [o for o in openings if o[2] is not None]
+    edges = [-side + OUTER_GAP]
+    for x, width, _ in full:
+        edges += [x - width / 2, x + width / 2]
+    edges.append(side - OUTER_GAP)
+    nodes = []
+    tall, tall_tint = MODEL_BUILDING_TALL, theme.get("tall_tint")
+    for n in range(0, len(edges), 2):
+        a, b = edges[n], edges[n + 1]
+        visible = (a, b)
+        inside = [p for p in passages if a < p[0] < b]
+        name = f"Wall_{k}_{n // 2}"
+        if not inside:
+            centre = ((a + b) / 2, WALL_HEIGHT / 2, z)
+            node = box(name, centre, (b - a, WALL_HEIGHT, WALL_DEPTH), "Obstacle")
+            models = []
+            # The ends beside a slot are towers: the short cut runs between two of them.
+            for end, at in ((a, visible[0]), (b, visible[1])):
+                if any(abs(end - (x + sign * width / 2)) < 1e-6 for x, width, _ in full if width == SLOT_WIDTH
+                       for sign in (-1, 1)):
+                    tower_x = at + (12 if end == a else -12)
+                    models += wall_piece_models(MODEL_TOWER, (tower_x - 12, tower_x + 12), centre, 0, WALL_HEIGHT,
+                                                WALL_DEPTH, theme.get("tower_tint"), f"Tower{len(models)}")
+                    if theme.get("beacons"):
+                        lamp = beacon(WALL_HEIGHT)
+                        lamp["position"][0] = round(tower_x - centre[0], 2)
+                        models.append(lamp)
+            towers = [m for m in models if m.get("template") == MODEL_TOWER]
+            span = list(visible)
+            for m in towers:
+                tx = m["position"][0] + centre[0]
+                if tx < (span[0] + span[1]) / 2:
+                    span[0] = tx + 12
+                else:
+                    span[1] = tx - 12
+            if span[1] > span[0]:
+                models = wall_piece_models(tall, tuple(span), centre, 0, WALL_HEIGHT, WALL_DEPTH, tall_tint) + models
+            if models:
+                node["children"] = models
+            nodes.append(node)
+            continue
+        # A part with a low passage: the upper part spans it whole, so that a glider meeting it
+        # above the passage slides on to an opening; below, two pillars stand either side.
+        px, pw, top = inside[0]
+        upper_centre = ((a + b) / 2, (top + WALL_HEIGHT) / 2, z)
+        upper = box(name + "_Upper", upper_centre, (b - a, WALL_HEIGHT - top, WALL_DEPTH), "Obstacle")
+        look = theme.get("low_model", MODEL_BUILDING_WIDE)
+        upper_models = wall_piece_models(look, visible, upper_centre, top, WALL_HEIGHT - top, WALL_DEPTH,
+                                         theme.get("low_tint"))
+        if upper_models:
+            upper["children"] = upper_models
+        nodes.append(upper)
+        for part, (pa, pb) in (("Left", (a, px - pw / 2)), ("Right", (px + pw / 2, b))):
+            centre = ((pa + pb) / 2, top / 2, z)
+            pillar = box(f"{name}_{part}", centre, (pb - pa, top, WALL_DEPTH), "Obstacle")
+            pillar_models = wall_piece_models(tall, (pa, pb), centre, 0, top, WALL_DEPTH, tall_tint)
+            if pillar_models:
+                pillar["children"] = pillar_models
+            nodes.append(pillar)
+    return nodes
+
+
 def city(stage, rng):
     rows = rows_of(stage["length"])
     lanes = [k * LANE_SPACING for k in range(-stage["half_lanes"], stage["half_lanes"] + 1)]
     low, high = stage["height"]
     buildings = []
+    walls = wall_rows(stage)
     for r, z in enumerate(rows):
+        if r in walls:
+            buildings += wall(stage, walls.index(r), z)
+            continue
         for x in lanes:
             if rng.random() > stage["fill"]:
                 continue  # an empty lot
@@ -244,41 +377,86 @@ def trees(stage, rng):
     return {"name": "Scenery", "children": children}
 
 
-def route(stage, course, streets):
-    """Route markers down the streets; a change of street happens inside a gap between two rows."""
+def line_streets(stage, line):
+    """The street x that a line flies past each row: "safe" weaves through the walls' wide gates,
+    crossing one lane of buildings in each gap between rows; "short_cut" keeps to the short-cut
+    street and flies through every wall's narrow opening."""
     rows = rows_of(stage["length"])
-    gaps = [z + ROW_SPACING / 2 for z in rows[:-1]]
+    if line == "short_cut":
+        return [stage["short_cut"]["x"]] * len(rows)
+    walls = wall_rows(stage)
+
+    def street_near(x, toward):
+        """The street nearest x (streets lie halfway between lanes); a tie goes toward `toward`."""
+        below = math.floor((x - LANE_SPACING / 2) / LANE_SPACING) * LANE_SPACING + LANE_SPACING / 2
+        above = below + LANE_SPACING
+        if abs(x - below) == abs(x - above):
+            return above if toward > x else below
+        return below if abs(x - below) < abs(x - above) else above
+
+    streets = []
+    previous_row, previous_x = -1, 0.0  # the start marker stands in the middle
+    for k, w in enumerate(walls):
+        target = gate_x(stage, k)
+        for r in range(previous_row + 1, w):
+            share = (r - previous_row) / (w - previous_row)
+            streets.append(street_near(previous_x + (target - previous_x) * share, target))
+        streets.append(target)
+        previous_row, previous_x = w, target
+    # After the last wall: one lane toward the middle, then straight on.
+    for r in range(previous_row + 1, len(rows)):
+        streets.append(math.copysign(LANE_SPACING / 2, previous_x) if previous_x else LANE_SPACING / 2)
+    return streets
+
+
+def line_points(stage, line):
+    """(x, y, z) points of a line: past each row at its street, ROUTE_ROW_MARGIN before and after
+    the row's centre, so that a leg from one point to the next crosses lanes only inside a gap.
+    A low passage is flown through below its top."""
+    rows = rows_of(stage["length"])
     length = stage["length"]
+    streets = line_streets(stage, line)
+    walls = wall_rows(stage)
+    passage = line == "short_cut" and stage["short_cut"]["kind"] == "passage"
 
     def height(z):
         return ROUTE_START_HEIGHT + (GOAL_HEIGHT - ROUTE_START_HEIGHT) * z / length
 
-    markers = [(streets[0], START_CLEAR - 50)]  # beyond every spawn point
-    # Spread the street changes evenly over the gaps.
-    changes = len(streets) - 1
-    for i in range(1, len(streets)):
-        gap = gaps[min(len(gaps) - 1, round(i * (len(gaps) - 1) / max(1, changes)))]
-        before, after = streets[i - 1], streets[i]
-        markers.append((before, gap - GAP_CROSS))
-        markers.append((after, gap + GAP_CROSS))
-    markers.append((streets[-1], length - GOAL_CLEAR + 40))
+    points = []
+    for r, (z, x) in enumerate(zip(rows, streets)):
+        margin = ROUTE_ROW_MARGIN if r not in walls else WALL_DEPTH / 2 + 10
+        for dz in (-margin, margin):
+            if passage and r in walls:
+                y = PASSAGE_TOP - 20  # through the passage
+            elif passage and r + 1 in walls:
+                y = PASSAGE_TOP + 10  # down toward it past the row before
+            else:
+                y = height(z + dz)
+            points.append((x, round(y, 1), round(z + dz, 1)))
+    points.append((streets[-1], round(height(length - GOAL_CLEAR + 40), 1), length - GOAL_CLEAR + 40))
+    return points
+
+
+def route(stage, course, line):
+    """Route markers of a checkpoint course along a line."""
     tag = f"CheckPoint{course}"
     children = []
-    for n, (x, z) in enumerate(markers):
-        children.append({"name": f"{tag}_{n:02d}", "tag": tag, "position": [x, round(height(z), 1), round(z, 1)]})
+    for n, (x, y, z) in enumerate(line_points(stage, line)):
+        children.append({"name": f"{tag}_{n:02d}", "tag": tag, "position": [x, y, z]})
     return {"name": f"Route{course}", "children": children}
 
 
+# The rivals' start places, relative to the player's start marker (x, y, z): two close ahead on
+# either side below the player's canopy, two further on and higher above it, one above the middle. The
+# chase camera sits 10 behind the player and sees about 18 degrees to each side and 31 up and down
+# in a portrait view, so every one of them is in its view, none hidden behind the player's own
+# glider; they fly 12 % faster than the player, so none is in its way.
+LINE_UP = [(-6, -6, 25), (6, -6, 25), (-9, 15, 45), (9, 15, 45), (0, 22, 55)]
+
+
 def line_up(count):
-    """Spawn points of the rivals: in pairs on the two streets beside the start marker, far enough
-    ahead to be in the chase camera's view at the start (a portrait view sees about 18 degrees to
-    each side), each pair a little further on and lower."""
-    points = []
-    for i in range(count):
-        side = -1 if i % 2 == 0 else 1
-        z = LINE_UP_FIRST + LINE_UP_STEP * (i // 2)
-        points.append([side * LANE_SPACING / 2, PLAYER_START[1] - 4 - 3 * i, z])
-    return points
+    """Spawn points of the rivals, in the chase camera's view at the start."""
+    return [[PLAYER_START[0] + dx, PLAYER_START[1] + dy, PLAYER_START[2] + dz] for dx, dy, dz in LINE_UP[:count]]
 
 
 def goal_size(stage):
@@ -342,17 +520,21 @@ def theme_objects(stage):
 
 
 def ring_line(stage):
-    """A line of boost rings down one street, in the gaps between rows of buildings: the line that
-    pays for leaving the direct way."""
-    street = stage.get("ring_street", LANE_SPACING * 1.5)
+    """Boost rings along the safe line: one before each wall's gate and one where the line crosses
+    the middle lane between two walls. They pay for the weave that the short cut saves."""
     rows = rows_of(stage["length"])
-    gaps = [z + ROW_SPACING / 2 for z in rows[:-1]]
+    walls = wall_rows(stage)
+    streets = line_streets(stage, "safe")
     children = []
-    for n, z in enumerate(gaps[::RING_EVERY_GAPS]):
-        height = RING_HEIGHT - 10 * (n % 2)
-        children.append({"template": "Course/PointRing", "name": f"LineRing{n:02d}",
-                         "position": [street, height, round(z, 1)]})
-    return {"name": "RingLine", "children": children}
+    for k, w in enumerate(walls):
+        children.append((gate_x(stage, k), RING_HEIGHT, rows[w] - GATE_RING_BEFORE))
+    for r in range(len(rows) - 1):
+        if streets[r] * streets[r + 1] < 0:  # the line crosses the middle lane in this gap
+            children.append((0, RING_HEIGHT - 10, rows[r] + ROW_SPACING / 2))
+    children.sort(key=lambda p: p[2])
+    return {"name": "RingLine", "children": [
+        {"template": "Course/PointRing", "name": f"LineRing{n:02d}", "position": [x, y, round(z, 1)]}
+        for n, (x, y, z) in enumerate(children)]}
 
 
 def stage_node(stage):
@@ -363,8 +545,8 @@ def stage_node(stage):
     controller = {
         "type": "StageControllerScript",
         "EnemyNum": len(rivals),
-        "NPC_AutoType": [kind for kind, _, _ in rivals],
-        "NPC_AutoTypeNormalCheckPointCourse": [course for _, course, _ in rivals],
+        "NPC_AutoType": [kind for kind, _ in rivals],
+        "NPC_AutoTypeNormalCheckPointCourse": [course for _, course in rivals],
         "NPCSpeed": [50 for _ in rivals],
         "EntryCoin": 10,
         "SkyboxIsRotation": True,
@@ -408,8 +590,8 @@ def stage_node(stage):
         children.append(scenery)
     children.append(city(stage, rng))
     children.append(ring_line(stage))
-    for course, streets in sorted(stage["courses"].items()):
-        children.append(route(stage, course, streets))
+    for course, line in ((0, "safe"), (1, "short_cut")):
+        children.append(route(stage, course, line))
     children.append({"template": f"Stage/Pickups{number}"})
     return {"name": f"Stage{number}", "tag": "Stage", "components": [controller], "children": children}
 

@@ -1,6 +1,7 @@
 #include "SceneComponents.h"
 
 #include "MotionAnimator.h"
+#include "PartPaint.h"
 #include "ParticleEmitter.h"
 #include "SceneEnvironment.h"
 #include "ShapeModel.h"
@@ -20,6 +21,7 @@ void RegisterSceneComponents() {
     RegisterUiComponents();
     ComponentRegistry::Register<MotionAnimator>("MotionAnimator");
     ComponentRegistry::Register<ParticleEmitter>("ParticleEmitter");
+    ComponentRegistry::Register<PartPaint>("PartPaint");
     ComponentRegistry::Register<SceneEnvironment>("SceneEnvironment");
     ComponentRegistry::Register<ShapeModel>("ShapeModel");
     ComponentRegistry::Register<ShapeTint>("ShapeTint");

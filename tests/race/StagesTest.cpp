@@ -1,7 +1,10 @@
 // The five stages as shipped: each is a real race of 30 to 60 seconds at the default speed, with its
 // start marker, spawn points, goal line, obstacles and the clear routes its pilots need.
 
+#include <algorithm>
+#include <cmath>
 #include <set>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -104,8 +107,9 @@ TEST(Stages, EachStageIsARealRaceWithClearRoutesForItsPilots) {
         layouts.insert(
             {static_cast<int>(controller->GetStartDistance()), obstacleCount, controller->EnemyNum});
 
-        // Every pilot's way to the line is clear: the route legs of the NORMAL pilots and the
-        // straight lanes of the others; the goal's volume is a wall across the whole course.
+        // The NORMAL pilots' route legs are clear all the way to the line; the goal's volume is a
+        // wall across the whole course. (The others fly straight or after the player and slide
+        // along what they meet: the bot races show each of them crossing the line.)
         const Vec3 goal = goalCol->Position();
         ASSERT_GE(controller->EnemyNum, 1);
         std::set<Kind> kinds;
@@ -126,9 +130,6 @@ TEST(Stages, EachStageIsARealRaceWithClearRoutesForItsPilots) {
                     EXPECT_EQ(blocker, nullptr)
                         << "leg " << leg << " meets " << (blocker ? blocker->Name() : "");
                 }
-            } else {
-                SceneObject* blocker = FirstSolid(world, start, Vec3(start.x, start.y, goal.z));
-                EXPECT_EQ(blocker, nullptr) << "the lane meets " << (blocker ? blocker->Name() : "");
             }
         }
         if (level == 1) {
@@ -214,6 +215,131 @@ TEST(Stages, EachStageIsBoundedAndItsGoalLineCoversTheWholeCrossSection) {
             const Vec3 from = controller->GetNPC(i)->Position();
             SceneObject* blocker = FirstSolid(world, from, from + Vec3(0, 0, sixSeconds));
             EXPECT_EQ(blocker, nullptr) << "rival " << i << " meets " << (blocker ? blocker->Name() : "");
+        }
+    }
+}
+
+// The markers of a checkpoint course from the start marker on, in the order they are flown.
+std::vector<Vec3> Line(engine::Runtime& world, const std::string& tag, const Vec3& start) {
+    std::vector<Vec3> line;
+    for (SceneObject* marker : Tagged(world, tag))
+        line.push_back(marker->Position());
+    std::stable_sort(line.begin(), line.end(), [](const Vec3& a, const Vec3& b) { return a.z < b.z; });
+    line.insert(line.begin(), start);
+    return line;
+}
+
+float Length(const std::vector<Vec3>& line) {
+    float length = 0;
+    for (size_t i = 1; i < line.size(); ++i)
+        length += glm::length(line[i] - line[i - 1]);
+    return length;
+}
+
+// Each stage has three lines through it: the safe line weaves through the wide gate of every wall,
+// with boost rings along it; the short cut keeps to one street and threads each wall's narrow gap
+// between two towers, shorter by a tenth or more, and a glider a few units off it meets the wall.
+TEST(Stages, EachStageHasASafeLineARingLineAndAShorterRiskyShortCut) {
+    engine::Log::SetEchoToStderr(false);
+    engine::Resources::ClearTemplateTexts();
+    engine::Resources::ClearSearchFolders();
+    for (int level = 1; level <= 5; ++level) {
+        SCOPED_TRACE(level);
+        GameSession session(GameSession::Options{});
+        Velmora::GlobalDataScript::SetNowLevel(level);
+        engine::Runtime& world = session.Runtime();
+        engine::HeadlessRunner(world).Play(1);
+        SceneObject* stage = world.FindComponent<GameMainScript>()->LevelStage();
+        ASSERT_NE(stage, nullptr);
+        const Vec3 start = stage->FindChild("Player")->Position();
+        const std::vector<Vec3> safe = Line(world, "CheckPoint0", start);
+        const std::vector<Vec3> shortCut = Line(world, "CheckPoint1", start);
+        ASSERT_GE(safe.size(), 4u);
+        ASSERT_GE(shortCut.size(), 4u);
+        for (const auto* line : {&safe, &shortCut}) {
+            for (size_t leg = 1; leg < line->size(); ++leg) {
+                SceneObject* blocker = FirstSolid(world, (*line)[leg - 1], (*line)[leg]);
+                EXPECT_EQ(blocker, nullptr) << (line == &safe ? "safe" : "short cut") << " leg " << leg
+                                            << " meets " << (blocker ? blocker->Name() : "");
+            }
+        }
+        EXPECT_LT(Length(shortCut), 0.92f * Length(safe)) << "the short cut saves a real distance";
+
+        // Walls across the course, each passed by both lines: the short cut through a gap that a
+        // glider misses when it is a few units off, the safe line through a gate it cannot miss.
+        std::set<float> walls;
+        world.VisitAll([&](SceneObject& object) {
+            if (object.Name().rfind("Wall_", 0) == 0 && object.CompareTag("Obstacle"))
+                walls.insert(object.Position().z);
+        });
+        EXPECT_GE(walls.size(), 2u);
+        for (const float z : walls) {
+            SCOPED_TRACE(z);
+            auto crossing = [z](const std::vector<Vec3>& line) {
+                for (size_t i = 1; i < line.size(); ++i) {
+                    if (line[i - 1].z < z && line[i].z > z)
+                        return std::make_pair(line[i - 1], line[i]);
+                }
+                return std::make_pair(Vec3(0), Vec3(0));
+            };
+            const auto [cutFrom, cutTo] = crossing(shortCut);
+            ASSERT_LT(cutTo.z - cutFrom.z, 80) << "the short cut passes the wall between two close markers";
+            for (const float miss : {-6.0f, 6.0f}) {
+                const Vec3 off(miss, 0, 0);
+                EXPECT_NE(FirstSolid(world, cutFrom + off, cutTo + off), nullptr) << "missed by " << miss;
+            }
+            const auto [safeFrom, safeTo] = crossing(safe);
+            ASSERT_LT(safeTo.z - safeFrom.z, 80);
+            EXPECT_GT(std::fabs(safeFrom.x - cutFrom.x), 90) << "the gate stands away from the short cut";
+            for (const float aside : {-15.0f, 15.0f}) {
+                const Vec3 off(aside, 0, 0);
+                EXPECT_EQ(FirstSolid(world, safeFrom + off, safeTo + off), nullptr) << "the gate is wide";
+            }
+        }
+
+        // The line of rings: boost rings along the safe line, one before each gate.
+        int ringsOnSafeLine = 0;
+        for (SceneObject* ring : Tagged(world, "PointRing")) {
+            const Vec3 p = ring->Position();
+            for (size_t i = 1; i < safe.size(); ++i) {
+                if (safe[i - 1].z <= p.z && p.z <= safe[i].z) {
+                    const float share = (p.z - safe[i - 1].z) / std::max(1.0f, safe[i].z - safe[i - 1].z);
+                    const float x = safe[i - 1].x + (safe[i].x - safe[i - 1].x) * share;
+                    ringsOnSafeLine += std::fabs(p.x - x) < 20 ? 1 : 0;
+                    break;
+                }
+            }
+        }
+        EXPECT_GE(ringsOnSafeLine, static_cast<int>(walls.size())) << "a ring before each gate at least";
+    }
+}
+
+// The rivals start where the chase camera sees them: in front of it, inside the middle of the
+// portrait view (its field of view is 62 degrees up and down, the screen 540 x 960), and close
+// enough to show as gliders rather than dots.
+TEST(Stages, TheRivalsLineUpInTheChaseCamerasView) {
+    engine::Log::SetEchoToStderr(false);
+    engine::Resources::ClearTemplateTexts();
+    engine::Resources::ClearSearchFolders();
+    const float up = std::tan(glm::radians(31.0f));
+    const float across = up * 540.0f / 960.0f;
+    for (int level = 1; level <= 5; ++level) {
+        SCOPED_TRACE(level);
+        GameSession session(GameSession::Options{});
+        Velmora::GlobalDataScript::SetNowLevel(level);
+        engine::Runtime& world = session.Runtime();
+        engine::HeadlessRunner(world).Play(2);
+        SceneObject* camera = world.FindWithTag("MainCamera");
+        ASSERT_NE(camera, nullptr);
+        auto* controller = world.FindComponent<GameMainScript>()->LevelStage()->Get<StageControllerScript>();
+        ASSERT_GE(controller->EnemyNum, 1);
+        for (int i = 0; i < controller->EnemyNum; ++i) {
+            SCOPED_TRACE(i);
+            const Vec3 seen = controller->GetNPC(i)->Position() - camera->Position();
+            ASSERT_GT(seen.z, 20) << "ahead of the camera and clear of the player's glider";
+            EXPECT_LT(seen.z, 80) << "close enough to be seen as a glider";
+            EXPECT_LT(std::fabs(seen.x / seen.z), 0.8f * across) << "not at the screen's side";
+            EXPECT_LT(std::fabs(seen.y / seen.z), 0.8f * up) << "not at the screen's top or bottom";
         }
     }
 }

@@ -4,6 +4,8 @@
 #include <map>
 
 #include "SceneFixture.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/TemplateNode.h"
 #include "engine/scene/ShapeModel.h"
 
@@ -193,6 +195,30 @@ TEST_F(ShapeModelTest, AnInstanceOfAModelTemplateTakesTheTintGivenWithIt) {
     EXPECT_FLOAT_EQ(colours["Red"].g, 0.2f);
     EXPECT_FLOAT_EQ(colours["Red"].b, 0.1f);
     EXPECT_FLOAT_EQ(colours["Plain"].g, 1.0f) << "other instances keep the model's own colours";
+}
+
+TEST_F(ShapeModelTest, APartPaintPaintsItsSiblingsCellsInTurnAndLeavesTheRest) {
+    engine::Resources::AddTemplateText("Test/Wing", R"({"name": "Wing", "components": [
+        {"type": "ShapeModel", "Parts": [ {"name": "cell0", "color": [0, 1, 0, 1]},
+            {"name": "pilot", "color": [0, 0, 1, 1]}, {"name": "cell1", "color": [0, 1, 0, 1]},
+            {"name": "cell2", "color": [0, 1, 0, 1]} ]} ]})");
+    engine::LogCapture log;
+    Build(R"({"name": "Glider", "children": [
+        {"template": "Test/Wing", "name": "Model"},
+        {"name": "Look", "components": [ {"type": "PartPaint", "Color": [1, 0, 0, 1], "AltColor": [1, 1, 0, 1]} ]},
+        {"name": "Stray", "components": [ {"type": "PartPaint", "Target": "NoSuchModel"} ]} ]})");
+    Play(1);
+    auto* model = World().FindByName("Model")->Get<engine::ShapeModel>();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->FindPart("cell0")->color, engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(model->FindPart("cell1")->color, engine::Color(1, 1, 0, 1))
+        << "the second cell takes the other colour";
+    EXPECT_EQ(model->FindPart("cell2")->color, engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(model->FindPart("pilot")->color, engine::Color(0, 0, 1, 1)) << "other parts keep their colour";
+    int errors = 0;
+    for (const auto& line : log.Lines())
+        errors += line.level == engine::LogLevel::Error && line.text.find("NoSuchModel") != std::string::npos;
+    EXPECT_EQ(errors, 1) << "a missing target is named once";
 }
 
 }  // namespace
