@@ -62,8 +62,7 @@ WALL_HEIGHT = CEILING + TOWER_ABOVE_CEILING
 GATE_X = 150            # a wall's wide gate stands in the street at +-GATE_X, on alternate sides
 GATE_WIDTH = 44
 SLOT_WIDTH = 12         # a short cut between two towers; a glider is 5.6 wide
-PASSAGE_WIDTH = 24      # a short cut under a bridge or a house: open from the ground to PASSAGE_TOP
-PASSAGE_TOP = 150
+TOWER_WIDTH = 24        # the towers either side of a short cut
 OUTER_GAP = 30          # a way through at each end of a wall, beside the side limit
 WALL_PIECE_MAX = 60     # a wall is dressed with models at most this wide
 GATE_RING_BEFORE = 60   # a ring hangs this far before each gate
@@ -113,24 +112,24 @@ THEMES = {
 STAGES = [
     # Stage 1: the full field, all three kinds of pilot; a gap between two towers down x = 50.
     dict(number=1, theme=THEMES[1], seed=101, length=2400, half_lanes=3, fill=0.8, towers=0.55, height=(40, 200),
-         short_cut=dict(x=50, kind="slot"), first_gate=-1,
+         short_cut_x=50, first_gate=-1,
          rivals=[(RIVAL, 0), (NORMAL, 0), (LOSER, 0), (NORMAL, 0), (RIVAL, 0)]),
     # Stage 2: a short hop with three pilots; a gap between two lighthouses down x = -50.
     dict(number=2, theme=THEMES[2], seed=202, length=2000, half_lanes=2, fill=0.7, towers=0.45, height=(30, 170),
-         short_cut=dict(x=-50, kind="slot"), first_gate=1,
+         short_cut_x=-50, first_gate=1,
          rivals=[(NORMAL, 0), (LOSER, 0), (RIVAL, 0)]),
     # Stage 3: a long run through tall blocks with four pilots; a gap between two towers down x = -50.
     dict(number=3, theme=THEMES[3], seed=303, length=2800, half_lanes=3, fill=0.9, towers=0.6, height=(60, 210),
-         short_cut=dict(x=-50, kind="slot"), first_gate=1,
+         short_cut_x=-50, first_gate=1,
          rivals=[(LOSER, 0), (RIVAL, 0), (NORMAL, 0), (NORMAL, 0)]),
     # Stage 4: the shortest race, a sparse town and two pilots; a gap between two towers down x = -50.
     dict(number=4, theme=THEMES[4], seed=404, length=1900, half_lanes=2, fill=0.55, towers=0.4, height=(30, 150),
-         short_cut=dict(x=-50, kind="slot"), first_gate=1,
+         short_cut_x=-50, first_gate=1,
          rivals=[(RIVAL, 0), (NORMAL, 0)]),
     # Stage 5: the longest race, a dense downtown and the full field; a gap between two towers
     # down x = -50.
     dict(number=5, theme=THEMES[5], seed=505, length=3300, half_lanes=3, fill=0.95, towers=0.65, height=(80, 215),
-         short_cut=dict(x=-50, kind="slot"), first_gate=1,
+         short_cut_x=-50, first_gate=1,
          rivals=[(NORMAL, 0), (RIVAL, 0), (NORMAL, 0), (LOSER, 0), (RIVAL, 0)]),
 ]
 
@@ -219,14 +218,9 @@ def gate_x(stage, k):
 
 
 def wall_openings(stage, k):
-    """The k-th wall's openings as (centre x, width, top): the wide gate and the short cut; a top of
-    None is open at every height."""
-    short_cut = stage["short_cut"]
-    if short_cut["kind"] == "slot":
-        cut = (short_cut["x"], SLOT_WIDTH, None)
-    else:
-        cut = (short_cut["x"], PASSAGE_WIDTH, PASSAGE_TOP)
-    return sorted([(gate_x(stage, k), GATE_WIDTH, None), cut])
+    """The k-th wall's openings as (centre x, width), in the order of x: the wide gate and the
+    short cut, a narrow gap between two towers in the stage's short-cut street."""
+    return sorted([(gate_x(stage, k), GATE_WIDTH), (stage["short_cut_x"], SLOT_WIDTH)])
 
 
 def wall_piece_models(path, span, centre, bottom, height, depth, tint, first_name="Model"):
@@ -250,73 +244,46 @@ def wall_piece_models(path, span, centre, bottom, height, depth, tint, first_nam
 
 def wall(stage, k, z):
     """A wall across the whole course at z, from the ground to above the ceiling, with two ways
-    through: a wide gate (the safe line) and the stage's short cut, a narrow gap between two towers
-    or a low passage under a bridge. A glider that meets the wall slides to the nearer end of the
-    part it met, and every part ends at an opening: the outermost parts stop OUTER_GAP short of the
-    side limits, so that no corner between a wall and a side limit can hold a glider."""
+    through: a wide gate (the safe line) and the stage's short cut, a narrow gap between two
+    towers. A glider that meets the wall slides to the nearer end of the part it met, and every
+    part ends at an opening: the outermost parts stop OUTER_GAP short of the side limits, so that
+    no corner between a wall and a side limit can hold a glider."""
     theme = stage["theme"]
     side = side_limit(stage)
-    openings = wall_openings(stage, k)
-    full = [o for o in openings if o[2] is None]
-    passages = [o for o in openings if o[2] is not None]
+    cut = stage["short_cut_x"]
+    slot_edges = {cut - SLOT_WIDTH / 2, cut + SLOT_WIDTH / 2}
     edges = [-side + OUTER_GAP]
-    for x, width, _ in full:
+    for x, width in wall_openings(stage, k):
         edges += [x - width / 2, x + width / 2]
     edges.append(side - OUTER_GAP)
     nodes = []
-    tall, tall_tint = MODEL_BUILDING_TALL, theme.get("tall_tint")
     for n in range(0, len(edges), 2):
         a, b = edges[n], edges[n + 1]
-        visible = (a, b)
-        inside = [p for p in passages if a < p[0] < b]
-        name = f"Wall_{k}_{n // 2}"
-        if not inside:
-            centre = ((a + b) / 2, WALL_HEIGHT / 2, z)
-            node = box(name, centre, (b - a, WALL_HEIGHT, WALL_DEPTH), "Obstacle")
-            models = []
-            # The ends beside a slot are towers: the short cut runs between two of them.
-            for end, at in ((a, visible[0]), (b, visible[1])):
-                if any(abs(end - (x + sign * width / 2)) < 1e-6 for x, width, _ in full if width == SLOT_WIDTH
-                       for sign in (-1, 1)):
-                    tower_x = at + (12 if end == a else -12)
-                    models += wall_piece_models(MODEL_TOWER, (tower_x - 12, tower_x + 12), centre, 0, WALL_HEIGHT,
-                                                WALL_DEPTH, theme.get("tower_tint"), f"Tower{len(models)}")
-                    if theme.get("beacons"):
-                        lamp = beacon(WALL_HEIGHT)
-                        lamp["position"][0] = round(tower_x - centre[0], 2)
-                        models.append(lamp)
-            towers = [m for m in models if m.get("template") == MODEL_TOWER]
-            span = list(visible)
-            for m in towers:
-                tx = m["position"][0] + centre[0]
-                if tx < (span[0] + span[1]) / 2:
-                    span[0] = tx + 12
-                else:
-                    span[1] = tx - 12
-            if span[1] > span[0]:
-                models = wall_piece_models(tall, tuple(span), centre, 0, WALL_HEIGHT, WALL_DEPTH, tall_tint) + models
-            if models:
-                node["children"] = models
-            nodes.append(node)
-            continue
-        # A part with a low passage: the upper part spans it whole, so that a glider meeting it
-        # above the passage slides on to an opening; below, two pillars stand either side.
-        px, pw, top = inside[0]
-        upper_centre = ((a + b) / 2, (top + WALL_HEIGHT) / 2, z)
-        upper = box(name + "_Upper", upper_centre, (b - a, WALL_HEIGHT - top, WALL_DEPTH), "Obstacle")
-        look = theme.get("low_model", MODEL_BUILDING_WIDE)
-        upper_models = wall_piece_models(look, visible, upper_centre, top, WALL_HEIGHT - top, WALL_DEPTH,
-                                         theme.get("low_tint"))
-        if upper_models:
-            upper["children"] = upper_models
-        nodes.append(upper)
-        for part, (pa, pb) in (("Left", (a, px - pw / 2)), ("Right", (px + pw / 2, b))):
-            centre = ((pa + pb) / 2, top / 2, z)
-            pillar = box(f"{name}_{part}", centre, (pb - pa, top, WALL_DEPTH), "Obstacle")
-            pillar_models = wall_piece_models(tall, (pa, pb), centre, 0, top, WALL_DEPTH, tall_tint)
-            if pillar_models:
-                pillar["children"] = pillar_models
-            nodes.append(pillar)
+        centre = ((a + b) / 2, WALL_HEIGHT / 2, z)
+        node = box(f"Wall_{k}_{n // 2}", centre, (b - a, WALL_HEIGHT, WALL_DEPTH), "Obstacle")
+        # The ends beside the short cut are towers; tall buildings side by side fill the rest.
+        span = [a, b]
+        towers = []
+        if a in slot_edges:
+            towers.append(a + TOWER_WIDTH / 2)
+            span[0] = a + TOWER_WIDTH
+        if b in slot_edges:
+            towers.append(b - TOWER_WIDTH / 2)
+            span[1] = b - TOWER_WIDTH
+        models = []
+        if span[1] > span[0]:
+            models = wall_piece_models(MODEL_BUILDING_TALL, span, centre, 0, WALL_HEIGHT, WALL_DEPTH,
+                                       theme.get("tall_tint"))
+        for i, x in enumerate(towers):
+            models += wall_piece_models(MODEL_TOWER, (x - TOWER_WIDTH / 2, x + TOWER_WIDTH / 2), centre, 0,
+                                        WALL_HEIGHT, WALL_DEPTH, theme.get("tower_tint"), f"Tower{i}")
+            if theme.get("beacons"):
+                lamp = beacon(WALL_HEIGHT)
+                lamp["position"][0] = round(x - centre[0], 2)
+                models.append(lamp)
+        if models:
+            node["children"] = models
+        nodes.append(node)
     return nodes
 
 
@@ -383,7 +350,7 @@ def line_streets(stage, line):
     street and flies through every wall's narrow opening."""
     rows = rows_of(stage["length"])
     if line == "short_cut":
-        return [stage["short_cut"]["x"]] * len(rows)
+        return [stage["short_cut_x"]] * len(rows)
     walls = wall_rows(stage)
 
     def street_near(x, toward):
@@ -411,13 +378,12 @@ def line_streets(stage, line):
 
 def line_points(stage, line):
     """(x, y, z) points of a line: past each row at its street, ROUTE_ROW_MARGIN before and after
-    the row's centre, so that a leg from one point to the next crosses lanes only inside a gap.
-    A low passage is flown through below its top."""
+    the row's centre (just clear of a wall's faces at a wall), so that a leg from one point to the
+    next crosses lanes only inside a gap."""
     rows = rows_of(stage["length"])
     length = stage["length"]
     streets = line_streets(stage, line)
     walls = wall_rows(stage)
-    passage = line == "short_cut" and stage["short_cut"]["kind"] == "passage"
 
     def height(z):
         return ROUTE_START_HEIGHT + (GOAL_HEIGHT - ROUTE_START_HEIGHT) * z / length
@@ -426,13 +392,7 @@ def line_points(stage, line):
     for r, (z, x) in enumerate(zip(rows, streets)):
         margin = ROUTE_ROW_MARGIN if r not in walls else WALL_DEPTH / 2 + 10
         for dz in (-margin, margin):
-            if passage and r in walls:
-                y = PASSAGE_TOP - 20  # through the passage
-            elif passage and r + 1 in walls:
-                y = PASSAGE_TOP + 10  # down toward it past the row before
-            else:
-                y = height(z + dz)
-            points.append((x, round(y, 1), round(z + dz, 1)))
+            points.append((x, round(height(z + dz), 1), round(z + dz, 1)))
     points.append((streets[-1], round(height(length - GOAL_CLEAR + 40), 1), length - GOAL_CLEAR + 40))
     return points
 
