@@ -65,17 +65,22 @@ TEST(SaveKillTest, EveryKillDuringASaveLeavesOneWholeVersion) {
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
             .count();
     std::mt19937 random(20261224);
-    std::uniform_int_distribution<long> delayMicroseconds(0, 2 * saveMicroseconds + 1000);
+    long longestDelay = 2 * saveMicroseconds + 1000;
     int lastGeneration = 1;
     int newerSeen = 0;
     int killedMidWrite = 0;
-    // At least 20 kills, and more until three have come in the middle of a write (at most 300).
-    for (int kill = 0; kill < 300 && (kill < 20 || killedMidWrite < 3); ++kill) {
+    // At least 20 kills, and more until three have come in the middle of a write and one after a
+    // finished save (at most 300). A loaded machine saves slower than the quiet first measurement,
+    // so while no save has finished the kills fall later and later.
+    for (int kill = 0; kill < 300 && (kill < 20 || killedMidWrite < 3 || newerSeen == 0); ++kill) {
         SCOPED_TRACE(kill);
+        if (kill > 0 && kill % 10 == 0 && newerSeen == 0)
+            longestDelay *= 2;
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0)
             SaveForever(dir.string(), lastGeneration + 1);
+        std::uniform_int_distribution<long> delayMicroseconds(0, longestDelay);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
