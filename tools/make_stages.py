@@ -569,22 +569,27 @@ CAR_LOOPS_MIN, CAR_LOOPS_MAX = 4, 6  # blocks a stage's cars drive round (one ca
 CAR_LOOP_STREETS = 150  # cars drive the blocks whose centre is at most this far from the middle
 
 
-def building_footprints(city_node):
-    """(x0, z0, x1, z1) of every building and tower of the city."""
+BUILDINGS = ("Building_", "Tower_")
+WALLS = ("Wall_",)
+
+
+def footprints_of(city_node, kinds):
+    """(x0, z0, x1, z1) of every object of the city whose name starts with one of `kinds`."""
     footprints = []
     for node in city_node["children"]:
-        if not node["name"].startswith(("Building_", "Tower_")):
+        if not node["name"].startswith(kinds):
             continue
         (x, _, z), (w, _, d) = node["position"], node["components"][0]["Size"]
         footprints.append((x - w / 2, z - d / 2, x + w / 2, z + d / 2))
     return footprints
 
 
-def street_lines(footprints):
+def street_lines(buildings, solids):
     """The x of the streets along the course (between two lanes of buildings) and the z of the
-    streets across it (between two rows, and one before the first and after the last row)."""
-    lanes = sorted({round((a[0] + a[2]) / 2, 1) for a in footprints})
-    rows = sorted({round((a[1] + a[3]) / 2, 1) for a in footprints})
+    streets across it (between two rows of buildings or walls, and one before the first and after
+    the last row)."""
+    lanes = sorted({round((a[0] + a[2]) / 2, 1) for a in buildings})
+    rows = sorted({round((a[1] + a[3]) / 2, 1) for a in solids})
     xs = [(a + b) / 2 for a, b in zip(lanes, lanes[1:])]
     zs = [(a + b) / 2 for a, b in zip(rows, rows[1:])]
     if len(rows) > 1:
@@ -604,23 +609,48 @@ def street_plane(name, x0, z0, x1, z1):
             "shadows": False}
 
 
-def streets(footprints, xs, zs, loops):
-    """The asphalt between the blocks, one plane a street, and the navigation surfaces of the cars:
-    one for each block they drive round, made of unseen copies of the four stretches of asphalt
-    round it, baked when the stage loads (small surfaces bake in a fraction of the time the whole
-    grid would take)."""
+def avenue_block(x, zs, i):
+    """The stretch of the street along the course at x between the streets across it at zs[i] and
+    zs[i + 1]."""
+    half = STREET_WIDTH / 2
+    return (x - half, zs[i] + half, x + half, zs[i + 1] - half)
+
+
+def avenue_runs(x, zs, buildings, solids):
+    """The runs (first, last) of block stretches of the street at x that no wall cuts: a wall
+    across the course ends a run unless one of its openings lets the street through."""
+    runs, first = [], None
+    for i in range(len(zs) - 1):
+        rect = avenue_block(x, zs, i)
+        if not clear_of(rect, buildings):
+            raise SystemExit(f"street at x={x} runs under a building")
+        if clear_of(rect, solids):
+            first = i if first is None else first
+            continue
+        if first is not None:
+            runs.append((first, i - 1))
+        first = None
+    if first is not None:
+        runs.append((first, len(zs) - 2))
+    return runs
+
+
+def streets(buildings, solids, xs, zs, loops):
+    """The asphalt between the blocks, one plane a stretch of street, and the navigation surfaces of
+    the cars: one for each block they drive round, made of unseen copies of the four stretches of
+    asphalt round it, baked when the stage loads (small surfaces bake in a fraction of the time the
+    whole grid would take)."""
     half = STREET_WIDTH / 2
     parts = []
     if xs and len(zs) > 1:
         for x in xs:
-            rect = (x - half, zs[0] - half, x + half, zs[-1] + half)
-            if not clear_of(rect, footprints):
-                raise SystemExit(f"street at x={x} runs under a building")
-            parts.append(street_plane(f"avenue{x:+.0f}", *rect))
+            for first, last in avenue_runs(x, zs, buildings, solids):
+                rect = (x - half, zs[first] - half, x + half, zs[last + 1] + half)
+                parts.append(street_plane(f"avenue{x:+.0f}_{first}", *rect))
         for z in zs:
             rect = (xs[0] - half, z - half, xs[-1] + half, z + half)
-            if not clear_of(rect, footprints):
-                raise SystemExit(f"street at z={z} runs under a building")
+            if not clear_of(rect, solids):
+                raise SystemExit(f"street at z={z} runs under a building or a wall")
             parts.append(street_plane(f"street{z:.0f}", *rect))
     surfaces = []
     for n, loop in enumerate(loops):
@@ -636,18 +666,29 @@ def streets(footprints, xs, zs, loops):
         {"type": "ShapeModel", "CastShadows": False, "Parts": parts}], "children": surfaces}
 
 
-def car_loops(xs, zs):
+def car_loops(xs, zs, solids):
     """The corners of the blocks the cars drive round: a few blocks near the middle of the city,
-    spread evenly down the course, turning one way and the other by turns."""
+    spread evenly down the course, turning one way and the other by turns; never a block that a
+    wall across the course cuts."""
     columns = [(a, b) for a, b in zip(xs, xs[1:]) if abs((a + b) / 2) <= CAR_LOOP_STREETS]
     blocks = len(zs) - 1
     if not columns or blocks < 1:
         return []
+
+    def open_block(column, j):
+        return all(clear_of(avenue_block(x, zs, j), solids) for x in column)
+
     count = max(CAR_LOOPS_MIN, min(CAR_LOOPS_MAX, blocks // 3))
-    loops = []
+    loops, taken = [], set()
     for n in range(min(count, blocks)):
-        j = round((n + 0.5) * blocks / count - 0.5)
-        x0, x1 = columns[n % len(columns)]
+        wanted = round((n + 0.5) * blocks / count - 0.5)
+        column = columns[n % len(columns)]
+        free = [j for j in range(blocks) if j not in taken and open_block(column, j)]
+        if not free:
+            continue
+        j = min(free, key=lambda j: (abs(j - wanted), j))
+        taken.add(j)
+        x0, x1 = column
         z0, z1 = zs[j], zs[j + 1]
         corners = [(x0, z0), (x0, z1), (x1, z1), (x1, z0)]
         if n % 2:
@@ -697,7 +738,7 @@ def tint_buildings(city_node):
     """Each building's and tower's model gets its own pastel tint (BuildingColor) on top of the
     stage's palette (its ShapeTint, which comes first)."""
     for node in city_node["children"]:
-        if not node["name"].startswith(("Building_", "Tower_")):
+        if not node["name"].startswith(BUILDINGS):
             continue
         for child in node.get("children", []):
             if child.get("name") == "Model":
@@ -708,10 +749,11 @@ def dress_city(stage, node):
     """Adds the streets with their cars and the buildings' tints to a laid-out stage."""
     city_node = next(child for child in node["children"] if child.get("name") == "City")
     tint_buildings(city_node)
-    footprints = building_footprints(city_node)
-    xs, zs = street_lines(footprints)
-    loops = car_loops(xs, zs)
-    node["children"].append(streets(footprints, xs, zs, loops))
+    buildings = footprints_of(city_node, BUILDINGS)
+    solids = buildings + footprints_of(city_node, WALLS)
+    xs, zs = street_lines(buildings, solids)
+    loops = car_loops(xs, zs, solids)
+    node["children"].append(streets(buildings, solids, xs, zs, loops))
     node["children"].append(cars(loops, random.Random(stage["seed"] + 2)))
 
 

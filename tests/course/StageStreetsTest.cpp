@@ -1,6 +1,7 @@
-// The five stages' streets as shipped: their navigation surfaces bake, their cars set off after the
-// start delay and drive round their blocks on the asphalt, never under a building, with no physics
-// volume a glider could meet; every building wears its own pastel tint over the stage's palette.
+// The five stages' streets as shipped: their asphalt and their cars never under a building or a
+// wall, the navigation surfaces bake, the cars set off after the start delay and drive round their
+// blocks with no physics volume a glider could meet; every building wears its own pastel tint over
+// the stage's palette.
 
 #include <cmath>
 #include <set>
@@ -33,6 +34,7 @@ namespace {
 struct Footprint {
     float x0, z0, x1, z1;
     bool Holds(const Vec3& p) const { return p.x > x0 && p.x < x1 && p.z > z0 && p.z < z1; }
+    bool Overlaps(const Footprint& o) const { return x0 < o.x1 && o.x0 < x1 && z0 < o.z1 && o.z0 < z1; }
 };
 
 bool IsBuilding(const SceneObject& object) {
@@ -40,11 +42,16 @@ bool IsBuilding(const SceneObject& object) {
     return name.rfind("Building_", 0) == 0 || name.rfind("Tower_", 0) == 0;
 }
 
+// Buildings, towers and the walls across the course: whatever stands on the ground.
+bool StandsOnTheGround(const SceneObject& object) {
+    return IsBuilding(object) || object.Name().rfind("Wall_", 0) == 0;
+}
+
 std::vector<Footprint> Footprints(SceneObject& city) {
     std::vector<Footprint> footprints;
     for (const auto& child : city.Children()) {
         const auto* box = child->Get<engine::BoxVolume>();
-        if (!IsBuilding(*child) || !box)
+        if (!StandsOnTheGround(*child) || !box)
             continue;
         const Vec3 half = box->Size() * 0.5f;
         const Vec3 p = child->Position();
@@ -187,6 +194,36 @@ TEST_P(StageStreetsTest, EveryBuildingWearsItsOwnPastelTintOverTheStagesPalette)
     EXPECT_GT(reds.size(), tints.size() / 2) << "each building its own tint";
     EXPECT_EQ(BuildingTints(level, 11, nullptr), tints) << "the same seed, the same city";
     EXPECT_NE(BuildingTints(level, 12, nullptr), tints);
+}
+
+TEST_P(StageStreetsTest, TheAsphaltLiesOnlyWhereNothingStands) {
+    GameSession session(GameSession::Options{});
+    Velmora::GlobalDataScript::SetNowLevel(GetParam());
+    engine::HeadlessRunner runner(session.Runtime());
+    runner.Play(1);
+    SceneObject* stage = session.Runtime().FindComponent<GameMainScript>()->LevelStage();
+    ASSERT_NE(stage, nullptr);
+    SceneObject* city = stage->FindChild("City");
+    SceneObject* streets = stage->FindChild("Streets");
+    ASSERT_NE(city, nullptr);
+    ASSERT_NE(streets, nullptr);
+    const std::vector<Footprint> footprints = Footprints(*city);
+    const auto* asphalt = streets->Get<engine::ShapeModel>();
+    ASSERT_NE(asphalt, nullptr);
+    ASSERT_FALSE(asphalt->Parts().empty());
+    const Vec3 origin = streets->Position();
+    for (const engine::ShapePart& part : asphalt->Parts()) {
+        SCOPED_TRACE(part.name);
+        ASSERT_EQ(part.mesh.shape, engine::MeshShape::Plane);
+        const Vec3 centre = origin + part.position;
+        const float halfWidth = part.mesh.dimensions.x * 0.5f, halfDepth = part.mesh.dimensions.z * 0.5f;
+        const Footprint street{centre.x - halfWidth, centre.z - halfDepth, centre.x + halfWidth,
+                               centre.z + halfDepth};
+        for (const Footprint& footprint : footprints)
+            EXPECT_FALSE(street.Overlaps(footprint))
+                << "under a building or wall at x " << footprint.x0 << " to " << footprint.x1 << ", z "
+                << footprint.z0 << " to " << footprint.z1;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, StageStreetsTest, ::testing::Values(1, 2, 3, 4, 5),
