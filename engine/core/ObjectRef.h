@@ -21,6 +21,8 @@ public:
 
 private:
     std::weak_ptr<SceneObject> object_;
+    // The object while object_ has not expired; reading it needs no lock of the weak pointer.
+    SceneObject* raw_ = nullptr;
 };
 
 // Shows or hides the referenced object; an empty reference is left alone.

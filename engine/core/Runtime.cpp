@@ -549,35 +549,32 @@ void Runtime::TopLevelChanged(SceneObject& object, SceneObject* oldParent) {
     }
 }
 
+void Runtime::VisitActiveUnder(SceneObject& object, const std::function<void(SceneObject&)>& visit) {
+    if (!object.activeSelf_)
+        return;
+    visit(object);
+    for (size_t i = 0; i < object.children_.size(); ++i)
+        VisitActiveUnder(*object.children_[i], visit);
+}
+
+void Runtime::VisitAllUnder(SceneObject& object, const std::function<void(SceneObject&)>& visit) {
+    visit(object);
+    for (size_t i = 0; i < object.children_.size(); ++i)
+        VisitAllUnder(*object.children_[i], visit);
+}
+
 void Runtime::VisitActive(const std::function<void(SceneObject&)>& visit) const {
-    std::function<void(SceneObject&)> walk = [&](SceneObject& object) {
-        if (!object.activeSelf_)
-            return;
-        visit(object);
-        for (size_t i = 0; i < object.children_.size(); ++i)
-            walk(*object.children_[i]);
-    };
     for (size_t i = 0; i < roots_.size(); ++i)
-        walk(*roots_[i]);
+        VisitActiveUnder(*roots_[i], visit);
 }
 
 void Runtime::VisitAll(const std::function<void(SceneObject&)>& visit) const {
-    std::function<void(SceneObject&)> walk = [&](SceneObject& object) {
-        visit(object);
-        for (size_t i = 0; i < object.children_.size(); ++i)
-            walk(*object.children_[i]);
-    };
     for (size_t i = 0; i < roots_.size(); ++i)
-        walk(*roots_[i]);
+        VisitAllUnder(*roots_[i], visit);
 }
 
 SceneObject* Runtime::FindByName(const std::string& name) const {
-    SceneObject* found = nullptr;
-    VisitActive([&](SceneObject& object) {
-        if (!found && object.Name() == name)
-            found = &object;
-    });
-    return found;
+    return FirstActive([&name](SceneObject& object) { return object.Name() == name; });
 }
 
 SceneObject* Runtime::FindByPath(const std::string& path) const {
@@ -603,19 +600,15 @@ SceneObject* Runtime::FindByPathIncludingHidden(const std::string& path) const {
 }
 
 SceneObject* Runtime::FindWithTag(const std::string& tag) const {
-    SceneObject* found = nullptr;
-    VisitActive([&](SceneObject& object) {
-        if (!found && object.Tag() == tag)
-            found = &object;
-    });
-    return found;
+    return FirstActive([&tag](SceneObject& object) { return object.Tag() == tag; });
 }
 
 std::vector<SceneObject*> Runtime::FindAllWithTag(const std::string& tag) const {
     std::vector<SceneObject*> found;
-    VisitActive([&](SceneObject& object) {
+    FirstActive([&](SceneObject& object) {
         if (object.Tag() == tag)
             found.push_back(&object);
+        return false;
     });
     return found;
 }

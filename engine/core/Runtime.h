@@ -77,14 +77,21 @@ public:
     template <class T>
     T* FindComponent() const {
         T* found = nullptr;
-        VisitActive([&found](SceneObject& object) {
-            if (!found)
-                found = object.Get<T>();
-        });
+        FirstActive([&found](SceneObject& object) { return (found = object.Get<T>()) != nullptr; });
         return found;
     }
     void VisitActive(const std::function<void(SceneObject&)>& visit) const;
     void VisitAll(const std::function<void(SceneObject&)>& visit) const;
+    // The first active object, in the order VisitActive visits them, for which `test` is true;
+    // the walk stops there.
+    template <class Test>
+    SceneObject* FirstActive(Test&& test) const {
+        for (size_t i = 0; i < roots_.size(); ++i) {
+            if (SceneObject* found = FirstActiveUnder(*roots_[i], test))
+                return found;
+        }
+        return nullptr;
+    }
 
     // Scenes. A load asked for during a frame happens after that frame.
     void LoadScene(const std::string& sceneName);
@@ -128,6 +135,20 @@ public:
 
 private:
     friend class TemplateBuilder;
+    template <class Test>
+    static SceneObject* FirstActiveUnder(SceneObject& object, Test& test) {
+        if (!object.activeSelf_)
+            return nullptr;
+        if (test(object))
+            return &object;
+        for (size_t i = 0; i < object.children_.size(); ++i) {
+            if (SceneObject* found = FirstActiveUnder(*object.children_[i], test))
+                return found;
+        }
+        return nullptr;
+    }
+    static void VisitActiveUnder(SceneObject& object, const std::function<void(SceneObject&)>& visit);
+    static void VisitAllUnder(SceneObject& object, const std::function<void(SceneObject&)>& visit);
     struct PendingRemoval {
         ObjectRef object;
         double dueTime;

@@ -21,12 +21,15 @@ uint64_t NextPlacementStamp() {
 }  // namespace
 
 ObjectRef::ObjectRef(SceneObject* object) {
-    if (object)
+    if (object) {
         object_ = object->weak_from_this();
+        raw_ = object_.expired() ? nullptr : object;
+    }
 }
 
 SceneObject* ObjectRef::Get() const {
-    return object_.lock().get();
+    // One thread: an object that has not expired is still alive for the caller.
+    return object_.expired() ? nullptr : raw_;
 }
 
 void SetShown(const ObjectRef& ref, bool shown) {
@@ -210,6 +213,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component, co
     raw->object_ = this;
     raw->typeName_ = typeName;
     components_.push_back(std::move(component));
+    known_.clear();
     runtime_->ComponentAttached(*raw);
     return raw;
 }

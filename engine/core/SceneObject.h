@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "Component.h"
@@ -83,14 +84,22 @@ public:
     // The newest stamp handed out to any object: while it stays the same, nothing has moved.
     static uint64_t LatestPlacementStamp();
 
-    // Components.
+    // Components. The first T is looked up once and remembered (found or not) until the next
+    // component is attached: scripts and the engine ask for the same few kinds every frame.
     template <class T>
     T* Get() const {
-        for (const auto& component : components_) {
-            if (auto* typed = dynamic_cast<T*>(component.get()))
-                return typed;
+        const std::type_info* kind = &typeid(T);
+        for (const KnownComponent& known : known_) {
+            if (known.kind == kind)
+                return static_cast<T*>(known.found);
         }
-        return nullptr;
+        T* found = nullptr;
+        for (const auto& component : components_) {
+            if ((found = dynamic_cast<T*>(component.get())))
+                break;
+        }
+        known_.push_back({kind, const_cast<void*>(static_cast<const void*>(found))});
+        return found;
     }
     template <class T>
     std::vector<T*> GetAll() const {
@@ -140,6 +149,12 @@ private:
 
     void MarkPlacementChanged();
 
+    // What Get<T> found for a kind of component (null included), as its T pointer.
+    struct KnownComponent {
+        const std::type_info* kind;
+        void* found;
+    };
+
     Runtime* runtime_;
     std::string name_;
     std::string tag_ = "Untagged";
@@ -149,6 +164,7 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<std::shared_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<KnownComponent> known_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 
 #include "engine/physics/BodyNative.h"
@@ -51,11 +52,12 @@ private:
 // The closest hit among the volumes the query accepts.
 class ClosestAccepted : public btCollisionWorld::ClosestConvexResultCallback {
 public:
-    ClosestAccepted(const SweepQuery& query, const btVector3& from, const btVector3& to)
+    ClosestAccepted(SweepQuery& query, const btVector3& from, const btVector3& to)
         : ClosestConvexResultCallback(from, to), query_(query) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return !query_.RejectsWholly(TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return !query_.RejectsWholly(TagOf(object)) && !query_.StartsInsideOnly(*object);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
@@ -63,7 +65,7 @@ public:
         // For a compound, Bullet passes the child index as the "triangle" index.
         const int index = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
         CollisionVolume::Native* volume = VolumeOf(tag, tag && tag->volume ? -1 : index);
-        if (!volume || !query_.Accepts(*volume))
+        if (!volume || !query_.Accepts(*volume, *result.m_hitCollisionObject))
             return m_closestHitFraction;
         hit = volume;
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
@@ -72,7 +74,7 @@ public:
     CollisionVolume::Native* hit = nullptr;
 
 private:
-    const SweepQuery& query_;
+    SweepQuery& query_;
 };
 
 }  // namespace
@@ -84,9 +86,8 @@ bool SweepQuery::MayHit(const CollisionVolume::Native& volume) const {
     return !(ignore_ && (object == ignore_ || object->IsDescendantOf(ignore_)));
 }
 
-bool SweepQuery::Accepts(const CollisionVolume::Native& volume) const {
-    return MayHit(volume) &&
-           std::find(startOverlaps_.begin(), startOverlaps_.end(), volume.serial) == startOverlaps_.end();
+bool SweepQuery::Accepts(const CollisionVolume::Native& volume, const btCollisionObject& object) {
+    return MayHit(volume) && !StartsInside(volume, object);
 }
 
 bool SweepQuery::RejectsWholly(const ColliderTag* tag) const {
@@ -105,12 +106,38 @@ bool SweepQuery::RejectsWholly(const ColliderTag* tag) const {
     return false;
 }
 
+bool SweepQuery::StartsInsideOnly(const btCollisionObject& object) {
+    const ColliderTag* tag = TagOf(&object);
+    return tag && tag->volume && StartsInside(*tag->volume, object);
+}
+
+bool SweepQuery::StartsInside(const CollisionVolume::Native& volume, const btCollisionObject& object) {
+    if (std::find(tested_.begin(), tested_.end(), &object) == tested_.end()) {
+        tested_.push_back(&object);
+        TestStart(object);
+    }
+    return std::find(startOverlaps_.begin(), startOverlaps_.end(), volume.serial) != startOverlaps_.end();
+}
+
+void SweepQuery::TestStart(const btCollisionObject& object) {
+    // A contact test of the box against the world tries the objects whose broadphase leaves meet
+    // the box's bounds, each on its own: this is that test for one of them.
+    if (leavesKnown_) {
+        const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
+        if (!proxy || !proxy->leaf || !Intersect(proxy->leaf->volume, probeBounds_))
+            return;
+    }
+    StartOverlaps overlaps(*this, *probe_, startOverlaps_);
+    if (!overlaps.needsCollision(const_cast<btCollisionObject&>(object).getBroadphaseHandle()))
+        return;
+    world_.contactPairTest(probe_, const_cast<btCollisionObject*>(&object), overlaps);
+}
+
 std::optional<SweepHit> SweepQuery::Sweep(const Vec3& center, const Vec3& halfExtents, const Vec3& direction,
                                           float distance) {
     const float length = glm::length(direction);
     if (!(distance > 0) || !(length > 1e-6f))
         return std::nullopt;
-
     btBoxShape box(ToBullet(glm::max(glm::abs(halfExtents), Vec3(kMinimumHalfExtent))));
     const btTransform from(btQuaternion::getIdentity(), ToBullet(center));
     const btTransform to(btQuaternion::getIdentity(), ToBullet(center + direction / length * distance));
@@ -118,12 +145,19 @@ std::optional<SweepHit> SweepQuery::Sweep(const Vec3& center, const Vec3& halfEx
     btCollisionObject probe;
     probe.setCollisionShape(&box);
     probe.setWorldTransform(from);
+    btVector3 low, high;
+    box.getAabb(from, low, high);
+    probe_ = &probe;
+    probeBounds_ = btDbvtVolume::FromMM(low, high);
+    // The start tests read the broadphase's leaves, which only its own tree has (the physics
+    // world's always is one); another broadphase has every object met tested.
+    leavesKnown_ = dynamic_cast<btDbvtBroadphase*>(world_.getBroadphase()) != nullptr;
+    tested_.clear();
     startOverlaps_.clear();
-    StartOverlaps overlaps(*this, probe, startOverlaps_);
-    world_.contactTest(&probe, overlaps);
 
     ClosestAccepted closest(*this, from.getOrigin(), to.getOrigin());
     world_.convexSweepTest(&box, from, to, closest);
+    probe_ = nullptr;
     if (!closest.hit)
         return std::nullopt;
     SweepHit hit;

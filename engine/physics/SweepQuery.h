@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
 #include "engine/physics/ColliderTag.h"
@@ -15,6 +16,12 @@ namespace engine::physics {
 // A world-aligned box swept through the world: the first volume it meets on the allowed layers,
 // triggers included, leaving out the volumes it overlaps where it starts and those of the
 // ignored object's hierarchy. The world must be in step with the scene (synced) before.
+//
+// Whether the box starts inside a volume is asked only of the Bullet objects the sweep meets, and
+// only of those whose broadphase bounds reach the box where it starts: the same test, object by
+// object, that a contact test of the box against the whole world would make there. An object the
+// box starts inside, with no other volume to it, is not swept against at all: it could never be
+// the hit.
 class SweepQuery {
 public:
     SweepQuery(btCollisionWorld& world, LayerMask mask, const SceneObject* ignore)
@@ -23,20 +30,33 @@ public:
     std::optional<SweepHit> Sweep(const Vec3& center, const Vec3& halfExtents, const Vec3& direction,
                                   float distance);
 
-    // Whether a volume may be hit at all (layer, ignored hierarchy, starting overlap).
-    bool Accepts(const CollisionVolume::Native& volume) const;
+    // Whether the volume, one of `object`'s, may be hit: layer, ignored hierarchy, and not
+    // overlapped by the box where it starts.
+    bool Accepts(const CollisionVolume::Native& volume, const btCollisionObject& object);
     // True when no volume of the Bullet object can be accepted, whatever the probe overlaps at the
     // start (all off the layer mask or in the ignored hierarchy): such objects are passed over before
     // Bullet does any work on them, which leaves the result as it was.
     bool RejectsWholly(const ColliderTag* tag) const;
+    // True when the object is a single volume that may be hit but that the box starts inside.
+    bool StartsInsideOnly(const btCollisionObject& object);
 
 private:
     // Layer and ignored hierarchy only.
     bool MayHit(const CollisionVolume::Native& volume) const;
+    // Whether the box at its start overlaps the volume (penetration, not mere nearness).
+    bool StartsInside(const CollisionVolume::Native& volume, const btCollisionObject& object);
+    // The contact test of the box at its start against one object; adds what it overlaps.
+    void TestStart(const btCollisionObject& object);
 
     btCollisionWorld& world_;
     LayerMask mask_;
     const SceneObject* ignore_;
+    // The box where it starts, and its bounds as the broadphase compares them.
+    btCollisionObject* probe_ = nullptr;
+    btDbvtVolume probeBounds_;
+    bool leavesKnown_ = false;
+    // Objects whose start has been tested, and the volumes found overlapped there.
+    std::vector<const btCollisionObject*> tested_;
     std::vector<uint64_t> startOverlaps_;
 };
 
