@@ -158,5 +158,47 @@ TEST_F(SweepTest, AVolumeSwitchedOffIsNotHit) {
     EXPECT_TRUE(Physics().SweepBox(Vec3(0), Vec3(kHalf), Vec3(0, 0, 1), kReach).has_value());
 }
 
+// The start is tested object by object against what the sweep meets: a volume the box starts in
+// is left out, whatever lies behind it is still found, and a body the box starts in is still hit
+// by its other volumes.
+TEST_F(SweepTest, WhatTheBoxStartsInIsLeftOutAndWhatLiesBehindItIsHit) {
+    struct StartCase {
+        const char* what;
+        bool body;          // the two volumes belong to one kinematic body
+        bool startTrigger;  // the volume the box starts in is a trigger
+        const char* expectedHit;
+    };
+    const StartCase cases[] = {
+        {"a trigger it starts in, a wall behind", false, true, "Ahead"},
+        {"a wall it starts in, a wall behind", false, false, "Ahead"},
+        {"one body: it starts in one of its volumes, the other ahead", true, false, "Ahead"},
+        {"one body: it starts in its trigger, its solid ahead", true, true, "Ahead"},
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        SceneObject* carrier = nullptr;
+        if (c.body) {
+            carrier = World().CreateObject("Carrier");
+            carrier->Add<engine::PhysicsBody>()->SetKinematic(true);
+        }
+        Box("Around", Vec3(0, 0, 1), Vec3(2, 2, 4), c.startTrigger, carrier);
+        Box("Ahead", Vec3(0, 0, 12), Vec3(2, 2, 2), false, carrier);
+        Steps(1);
+        for (int frame = 0; frame < 2; ++frame) {
+            const auto hit = Physics().SweepBox(Vec3(0), Vec3(kHalf), Vec3(0, 0, 1), kReach);
+            ASSERT_TRUE(hit.has_value());
+            EXPECT_EQ(hit->object->Name(), c.expectedHit);
+            EXPECT_NEAR(hit->distance, 12 - 1 - kHalf, 0.05f);
+            // Moved out of the start volume, the same sweep meets it again from outside.
+            const auto back = Physics().SweepBox(Vec3(0, 0, -8), Vec3(kHalf), Vec3(0, 0, 1), kReach);
+            ASSERT_TRUE(back.has_value());
+            EXPECT_EQ(back->object->Name(), "Around");
+            EXPECT_NEAR(back->distance, 8 - 1 - kHalf, 0.05f);
+            Steps(1);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace physics_tests
