@@ -100,7 +100,8 @@ bool PreferenceStore::Flush() {
 }
 
 bool PreferenceStore::FlushIfDue() {
-    if (lastWriteFailed_ && !changedSinceFailure_ && std::chrono::steady_clock::now() < failedAt_ + retryDelay_)
+    if (lastWriteFailed_ && !changedSinceFailure_ &&
+        std::chrono::steady_clock::now() < failedAt_ + retryDelay_)
         return false;
     return Flush();
 }

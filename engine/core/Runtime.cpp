@@ -219,6 +219,9 @@ private:
         if (ReadTransformVec3(node, "rotation", false, &euler, source, pointer))
             object.localRotation_ = QuatFromEuler(euler);
         ReadTransformVec3(node, "scale", true, &object.localScale_, source, pointer);
+        // Written past the setters: world matrices kept from before (of a template's objects
+        // built already) would be stale.
+        ForgetWorldMatrices(object);
     }
 
     void AddComponent(const nlohmann::json& entry, SceneObject& object, SceneObject* resolutionRoot,
@@ -244,6 +247,12 @@ private:
         }
         Component* attached = object.AttachComponent(std::move(component), type);
         reads_.push_back({attached, &entry, resolutionRoot, context + " " + type});
+    }
+
+    static void ForgetWorldMatrices(SceneObject& object) {
+        object.worldStamp_ = 0;
+        for (const auto& child : object.children_)
+            ForgetWorldMatrices(*child);
     }
 
     Runtime& runtime_;

@@ -172,8 +172,15 @@ Mat4 SceneObject::LocalMatrix() const {
     return glm::scale(m, localScale_);
 }
 
-Mat4 SceneObject::WorldMatrix() const {
-    return parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
+const Mat4& SceneObject::WorldMatrix() const {
+    // The stamp changes whenever this object or a parent is placed anew, so a matrix computed at
+    // the same stamp is the one the same arithmetic would give now.
+    const uint64_t stamp = PlacementStamp();
+    if (stamp != worldStamp_) {
+        world_ = parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
+        worldStamp_ = stamp;
+    }
+    return world_;
 }
 
 Vec3 SceneObject::Position() const {

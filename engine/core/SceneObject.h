@@ -71,7 +71,8 @@ public:
     void SetEulerAngles(const Vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
     Vec3 LossyScale() const;
     Mat4 LocalMatrix() const;
-    Mat4 WorldMatrix() const;
+    // Kept from one ask to the next while the placement stamp stays the same.
+    const Mat4& WorldMatrix() const;
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
     Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
@@ -169,6 +170,9 @@ private:
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     uint64_t placementStamp_ = 1;
+    // The world matrix as last computed, and the placement stamp it was computed at (0: none).
+    mutable Mat4 world_{1.0f};
+    mutable uint64_t worldStamp_ = 0;
 };
 
 }  // namespace engine

@@ -156,8 +156,8 @@ void UiLayout::PlaceChildren(SceneObject& object, const UiCanvas& canvas, int se
     SceneObject* content = scroller ? scroller->Content() : nullptr;
 
     int cell = 0;
-    const auto children = object.Children();
-    for (const auto& childPtr : children) {
+    // Placing changes no hierarchy: the children are read where they are.
+    for (const auto& childPtr : object.Children()) {
         SceneObject& child = *childPtr;
         if (!child.ActiveSelf())
             continue;
