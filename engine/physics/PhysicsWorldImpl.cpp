@@ -92,6 +92,7 @@ PhysicsWorld::Impl::~Impl() {
 void PhysicsWorld::Impl::BodyChanged(PhysicsBody& component) {
     if (!component.Object())
         return;
+    startOverlaps.Clear();
     if (PhysicsBody::Native* body = component.GetNative()) {
         MarkBodyDirty(*body);
         return;
@@ -110,6 +111,7 @@ void PhysicsWorld::Impl::BodyRemoved(PhysicsBody& component) {
     PhysicsBody::Native* body = component.GetNative();
     if (!body)
         return;
+    startOverlaps.Clear();
     TearDownBody(*body);
     // Its volumes stay in the world, waiting for the next sync to find their new body (if any).
     for (CollisionVolume::Native* volume : body->volumes) {
@@ -126,6 +128,7 @@ void PhysicsWorld::Impl::BodyRemoved(PhysicsBody& component) {
 void PhysicsWorld::Impl::VolumeChanged(CollisionVolume& component) {
     if (!component.Object())
         return;
+    startOverlaps.Clear();
     if (CollisionVolume::Native* volume = component.GetNative()) {
         MarkVolumeDirty(*volume);
         return;
@@ -143,6 +146,7 @@ void PhysicsWorld::Impl::VolumeRemoved(CollisionVolume& component) {
     CollisionVolume::Native* volume = component.GetNative();
     if (!volume)
         return;
+    startOverlaps.Clear();
     contacts.Forget(volume->serial);
     if (PhysicsBody::Native* owner = volume->owner) {
         MarkBodyDirty(*owner);
@@ -356,6 +360,7 @@ void PhysicsWorld::Impl::Sync() {
     // Many sweeps a frame each ask for a sync; between moves there is nothing to redo.
     if (!structureDirty_ && SceneObject::LatestPlacementStamp() == syncedStamp_)
         return;
+    startOverlaps.Clear();
     CheckVolumeMoves();
     SyncStructure();
     PlaceBodies();
@@ -473,6 +478,7 @@ void PhysicsWorld::Impl::Step() {
     world->stepSimulation(Time::kFixedStep, 0, Time::kFixedStep);
     ++stepCount;
     WriteBack();
+    startOverlaps.Clear();
 
     std::vector<ContactReport> reports;
     contacts.Update(*dispatcher, reports);

@@ -15,6 +15,7 @@
 #include "engine/physics/PairFilter.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SerialList.h"
+#include "engine/physics/StartOverlapCache.h"
 #include "engine/physics/VolumeNative.h"
 
 namespace engine {
@@ -52,6 +53,8 @@ struct PhysicsWorld::Impl {
     // By serial, which is the order of joining: iteration order, and so Bullet's, is repeatable.
     physics::SerialList<PhysicsBody::Native> bodies;
     physics::SerialList<CollisionVolume::Native> volumes;
+    // What sweeps found at their start since Bullet last changed (emptied by every change).
+    physics::StartOverlapCache startOverlaps;
     uint64_t nextSerial = 1;
     int stepCount = 0;
 

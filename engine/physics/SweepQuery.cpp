@@ -120,17 +120,32 @@ bool SweepQuery::StartsInside(const CollisionVolume::Native& volume, const btCol
 }
 
 void SweepQuery::TestStart(const btCollisionObject& object) {
+    const btVector3& start = probe_->getWorldTransform().getOrigin();
+    if (known_) {
+        if (const std::vector<uint64_t>* found = known_->Find(start, probeHalfExtents_, &object)) {
+            startOverlaps_.insert(startOverlaps_.end(), found->begin(), found->end());
+            return;
+        }
+    }
     // A contact test of the box against the world tries the objects whose broadphase leaves meet
     // the box's bounds, each on its own: this is that test for one of them.
     if (leavesKnown_) {
         const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
-        if (!proxy || !proxy->leaf || !Intersect(proxy->leaf->volume, probeBounds_))
+        if (!proxy || !proxy->leaf || !Intersect(proxy->leaf->volume, probeBounds_)) {
+            if (known_)
+                known_->Store(start, probeHalfExtents_, &object, {});
             return;
+        }
     }
-    StartOverlaps overlaps(*this, *probe_, startOverlaps_);
+    std::vector<uint64_t> found;
+    StartOverlaps overlaps(*this, *probe_, found);
+    // (Not kept when passed over: that depends on this sweep's mask and ignored hierarchy.)
     if (!overlaps.needsCollision(const_cast<btCollisionObject&>(object).getBroadphaseHandle()))
         return;
     world_.contactPairTest(probe_, const_cast<btCollisionObject*>(&object), overlaps);
+    startOverlaps_.insert(startOverlaps_.end(), found.begin(), found.end());
+    if (known_)
+        known_->Store(start, probeHalfExtents_, &object, std::move(found));
 }
 
 std::optional<SweepHit> SweepQuery::Sweep(const Vec3& center, const Vec3& halfExtents, const Vec3& direction,
@@ -138,7 +153,8 @@ std::optional<SweepHit> SweepQuery::Sweep(const Vec3& center, const Vec3& halfEx
     const float length = glm::length(direction);
     if (!(distance > 0) || !(length > 1e-6f))
         return std::nullopt;
-    btBoxShape box(ToBullet(glm::max(glm::abs(halfExtents), Vec3(kMinimumHalfExtent))));
+    probeHalfExtents_ = ToBullet(glm::max(glm::abs(halfExtents), Vec3(kMinimumHalfExtent)));
+    btBoxShape box(probeHalfExtents_);
     const btTransform from(btQuaternion::getIdentity(), ToBullet(center));
     const btTransform to(btQuaternion::getIdentity(), ToBullet(center + direction / length * distance));
 

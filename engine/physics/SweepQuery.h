@@ -9,6 +9,7 @@
 
 #include "engine/physics/ColliderTag.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/StartOverlapCache.h"
 #include "engine/physics/VolumeNative.h"
 
 namespace engine::physics {
@@ -24,8 +25,10 @@ namespace engine::physics {
 // the hit.
 class SweepQuery {
 public:
-    SweepQuery(btCollisionWorld& world, LayerMask mask, const SceneObject* ignore)
-        : world_(world), mask_(mask), ignore_(ignore) {}
+    // `known` (may be null) holds start tests of earlier sweeps in the same world state.
+    SweepQuery(btCollisionWorld& world, LayerMask mask, const SceneObject* ignore,
+               StartOverlapCache* known = nullptr)
+        : world_(world), mask_(mask), ignore_(ignore), known_(known) {}
 
     std::optional<SweepHit> Sweep(const Vec3& center, const Vec3& halfExtents, const Vec3& direction,
                                   float distance);
@@ -51,9 +54,11 @@ private:
     btCollisionWorld& world_;
     LayerMask mask_;
     const SceneObject* ignore_;
+    StartOverlapCache* known_;
     // The box where it starts, and its bounds as the broadphase compares them.
     btCollisionObject* probe_ = nullptr;
     btDbvtVolume probeBounds_;
+    btVector3 probeHalfExtents_{0, 0, 0};
     bool leavesKnown_ = false;
     // Objects whose start has been tested, and the volumes found overlapped there.
     std::vector<const btCollisionObject*> tested_;
