@@ -81,8 +81,17 @@ void ParticleEmitter::OnCreate() {
     effect_ = std::make_unique<ParticleEffect>(settings_);
 }
 
+namespace {
+
+// At 60 frames a second, ten minutes of steps (16 bytes each) at most wait to be simulated: longer
+// than a race, so a race that draws nothing simulates nothing.
+constexpr size_t kMaxPendingSteps = 36000;
+
+}  // namespace
+
 void ParticleEmitter::OnEnabled() {
     Object()->GetRuntime().GetService<PresentationSystem>().Register(this);
+    pending_.clear();
     effect_->Reset();
     effect_->SetEmitting(emitting_);
     effect_->SetEmitterPosition(EmitterPosition(), true);
@@ -96,11 +105,30 @@ void ParticleEmitter::OnDisabled() {
 }
 
 void ParticleEmitter::OnLateFrame() {
-    effect_->SetEmitterPosition(EmitterPosition());
-    effect_->Update(Time::Delta());
+    pending_.push_back({EmitterPosition(), Time::Delta()});
+    if (pending_.size() >= kMaxPendingSteps)
+        CatchUp();
+}
+
+void ParticleEmitter::CatchUp() const {
+    if (!effect_) {
+        pending_.clear();
+        return;
+    }
+    for (const PendingStep& step : pending_) {
+        effect_->SetEmitterPosition(step.emitter);
+        effect_->Update(step.seconds);
+    }
+    pending_.clear();
+}
+
+size_t ParticleEmitter::Count() const {
+    CatchUp();
+    return effect_ ? effect_->Count() : 0;
 }
 
 void ParticleEmitter::Burst() {
+    CatchUp();
     if (effect_) {
         effect_->SetEmitterPosition(EmitterPosition());
         effect_->Burst();
@@ -108,6 +136,7 @@ void ParticleEmitter::Burst() {
 }
 
 void ParticleEmitter::Burst(int count) {
+    CatchUp();
     if (effect_) {
         effect_->SetEmitterPosition(EmitterPosition());
         effect_->Burst(count);
@@ -115,6 +144,7 @@ void ParticleEmitter::Burst(int count) {
 }
 
 void ParticleEmitter::SetEmitting(bool emitting) {
+    CatchUp();
     emitting_ = emitting;
     if (effect_)
         effect_->SetEmitting(emitting);
@@ -123,6 +153,7 @@ void ParticleEmitter::SetEmitting(bool emitting) {
 void ParticleEmitter::SetSettings(const ParticleEffectSettings& settings) {
     settings_ = settings;
     if (effect_) {
+        pending_.clear();
         effect_ = std::make_unique<ParticleEffect>(settings_);
         effect_->SetEmitting(emitting_);
         effect_->SetEmitterPosition(EmitterPosition(), true);
@@ -130,6 +161,7 @@ void ParticleEmitter::SetSettings(const ParticleEffectSettings& settings) {
 }
 
 void ParticleEmitter::AppendBillboards(std::vector<Billboard>* out) const {
+    CatchUp();
     if (effect_)
         effect_->AppendBillboards(out);
 }

@@ -170,6 +170,45 @@ TEST_F(PresentationTest, ABurstEmitterShowsParticlesOnlyWhenBurst) {
     EXPECT_EQ(emitter->Count(), 0u) << "a burst fades away";
 }
 
+// The particles are simulated when they are looked at: sparkles looked at every frame and sparkles
+// looked at only at the end, on two gliders flown alike (with a burst and a pause of the emission on the
+// way), come out particle for particle the same.
+TEST_F(PresentationTest, ParticlesLookedAtLateAreTheSameAsParticlesLookedAtEveryFrame) {
+    const std::string sparkles =
+        R"("components": [ {"type": "ParticleEmitter", "Preset": "sparkles", "Seed": 7,
+        "EmitRate": 20, "Lifetime": 6, "SpawnBox": [0.5, 0.5, 0.5], "Speed": 1, "MaxParticles": 1000}]})";
+    SceneObject* watched = Build(R"({"name": "Watched", )" + sparkles);
+    SceneObject* unwatched = Build(R"({"name": "Unwatched", )" + sparkles);
+    auto* eager = watched->Get<engine::ParticleEmitter>();
+    auto* late = unwatched->Get<engine::ParticleEmitter>();
+    std::vector<size_t> looked;
+    for (int frame = 0; frame < 240; ++frame) {
+        for (SceneObject* glider : {watched, unwatched})
+            glider->SetLocalPosition(Vec3(std::sin(frame * 0.05f) * 4.0f, 0.1f * frame, 0.5f * frame));
+        if (frame == 60) {
+            eager->Burst(5);
+            late->Burst(5);
+        }
+        if (frame == 100 || frame == 150) {
+            eager->SetEmitting(frame == 150);
+            late->SetEmitting(frame == 150);
+        }
+        Play(1);
+        looked.push_back(eager->Count());  // the watched sparkles are simulated here, frame by frame
+    }
+    EXPECT_EQ(late->Count(), looked.back());
+    std::vector<engine::Billboard> seen, caughtUp;
+    eager->AppendBillboards(&seen);
+    late->AppendBillboards(&caughtUp);
+    ASSERT_FALSE(seen.empty());
+    ASSERT_EQ(seen.size(), caughtUp.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].position, caughtUp[i].position) << i;
+        EXPECT_EQ(seen[i].size, caughtUp[i].size) << i;
+        EXPECT_EQ(seen[i].color.a, caughtUp[i].color.a) << i;
+    }
+}
+
 TEST_F(PresentationTest, AnUnknownPresetIsReportedAndTheDefaultKept) {
     Build(R"({"name": "Odd", "components": [ {"type": "ParticleEmitter", "Preset": "confetti"} ]})");
     EXPECT_GT(LogCount(engine::LogLevel::Error, "confetti"), 0);
