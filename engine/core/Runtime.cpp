@@ -208,9 +208,10 @@ private:
         readText("layer", [&](const std::string& layer) { object.SetLayer(Layers::FromName(layer)); });
         if (auto active = node.find("active"); active != node.end()) {
             bool value = true;
-            if (json_value::ToBool(*active, &value))
+            if (json_value::ToBool(*active, &value)) {
                 object.activeSelf_ = value;
-            else
+                runtime_.StructureChanged();
+            } else
                 Log::Error(Where(source, json_value::Child(pointer, "active")) +
                            ": active should be true or false");
         }
@@ -354,6 +355,7 @@ void Runtime::RunStartedComponents(void (Component::*step)()) {
 
 SceneObject* Runtime::CreateObject(const std::string& name, SceneObject* parent) {
     auto object = std::make_shared<SceneObject>(*this, name);
+    StructureChanged();
     if (parent) {
         object->parent_ = parent;
         parent->children_.push_back(object);
@@ -427,6 +429,7 @@ void Runtime::ProcessRemovals(bool all) {
 
 void Runtime::DestroyNow(SceneObject& object) {
     std::shared_ptr<SceneObject> keep = object.shared_from_this();
+    StructureChanged();
     object.removalPending_ = true;
     if (object.ActiveInHierarchy()) {
         object.activeSelf_ = false;
@@ -464,6 +467,7 @@ std::shared_ptr<SceneObject> Runtime::TakeFromParent(SceneObject& object) {
     auto& list = object.parent_ ? object.parent_->children_ : roots_;
     list.erase(std::remove(list.begin(), list.end(), self), list.end());
     object.parent_ = nullptr;
+    object.chainStampAt_ = 0;  // its chain of parents changed without a new stamp
     return self;
 }
 
@@ -583,7 +587,12 @@ void Runtime::VisitAll(const std::function<void(SceneObject&)>& visit) const {
 }
 
 SceneObject* Runtime::FindByName(const std::string& name) const {
-    return FirstActive([&name](SceneObject& object) { return object.Name() == name; });
+    KnownAnswers& known = Known();
+    if (auto it = known.byName.find(name); it != known.byName.end())
+        return it->second;
+    SceneObject* found = FirstActive([&name](SceneObject& object) { return object.Name() == name; });
+    known.byName.emplace(name, found);
+    return found;
 }
 
 SceneObject* Runtime::FindByPath(const std::string& path) const {
@@ -609,7 +618,12 @@ SceneObject* Runtime::FindByPathIncludingHidden(const std::string& path) const {
 }
 
 SceneObject* Runtime::FindWithTag(const std::string& tag) const {
-    return FirstActive([&tag](SceneObject& object) { return object.Tag() == tag; });
+    KnownAnswers& known = Known();
+    if (auto it = known.byTag.find(tag); it != known.byTag.end())
+        return it->second;
+    SceneObject* found = FirstActive([&tag](SceneObject& object) { return object.Tag() == tag; });
+    known.byTag.emplace(tag, found);
+    return found;
 }
 
 std::vector<SceneObject*> Runtime::FindAllWithTag(const std::string& tag) const {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -74,10 +75,19 @@ public:
     SceneObject* FindByPathIncludingHidden(const std::string& path) const;
     SceneObject* FindWithTag(const std::string& tag) const;
     std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
+    // Searches by tag, by name and for a component keep their answers until the scene changes in a
+    // way that could change them (see StructureChanged).
     template <class T>
     T* FindComponent() const {
+        const std::type_info* kind = &typeid(T);
+        KnownAnswers& known = Known();
+        for (const auto& [key, found] : known.components) {
+            if (key == kind)
+                return static_cast<T*>(found);
+        }
         T* found = nullptr;
         FirstActive([&found](SceneObject& object) { return (found = object.Get<T>()) != nullptr; });
+        known.components.emplace_back(kind, const_cast<void*>(static_cast<const void*>(found)));
         return found;
     }
     void VisitActive(const std::function<void(SceneObject&)>& visit) const;
@@ -128,6 +138,9 @@ public:
     bool InFramePass() const { return inFramePass_; }
 
     // Called by SceneObject.
+    // An object was made, removed, moved under another parent, shown or hidden, renamed or
+    // retagged, or given a component: the searches' kept answers are dropped.
+    void StructureChanged() { ++structureVersion_; }
     void ComponentAttached(Component& component);
     void ActiveChanged(SceneObject& object, bool wasActiveInHierarchy);
     void ComponentEnabledChanged(Component& component);
@@ -148,6 +161,23 @@ private:
         return nullptr;
     }
     static void VisitActiveUnder(SceneObject& object, const std::function<void(SceneObject&)>& visit);
+
+    struct KnownAnswers {
+        uint64_t version = ~uint64_t{0};
+        std::unordered_map<std::string, SceneObject*> byTag;
+        std::unordered_map<std::string, SceneObject*> byName;
+        std::vector<std::pair<const std::type_info*, void*>> components;
+    };
+    // The kept answers, emptied first when the scene has changed since they were found.
+    KnownAnswers& Known() const {
+        if (known_.version != structureVersion_) {
+            known_.byTag.clear();
+            known_.byName.clear();
+            known_.components.clear();
+            known_.version = structureVersion_;
+        }
+        return known_;
+    }
     static void VisitAllUnder(SceneObject& object, const std::function<void(SceneObject&)>& visit);
     struct PendingRemoval {
         ObjectRef object;
@@ -185,6 +215,8 @@ private:
     bool inFramePass_ = false;
     int building_ = 0;  // above 0 while a template is built: creation steps are held back
     double physicsAccumulator_ = 0;
+    uint64_t structureVersion_ = 0;
+    mutable KnownAnswers known_;
     Runtime* previous_ = nullptr;
 };
 

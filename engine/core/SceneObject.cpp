@@ -41,6 +41,16 @@ SceneObject::SceneObject(Runtime& runtime, std::string name) : runtime_(&runtime
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::SetName(std::string name) {
+    name_ = std::move(name);
+    runtime_->StructureChanged();
+}
+
+void SceneObject::SetTag(std::string tag) {
+    tag_ = std::move(tag);
+    runtime_->StructureChanged();
+}
+
 bool SceneObject::ActiveInHierarchy() const {
     for (const SceneObject* o = this; o; o = o->parent_) {
         if (!o->activeSelf_)
@@ -62,6 +72,7 @@ void SceneObject::SetActive(bool active) {
         return;
     const bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
+    runtime_->StructureChanged();
     runtime_->ActiveChanged(*this, wasActive);
 }
 
@@ -75,6 +86,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
     SceneObject* oldParent = parent_;
 
     std::shared_ptr<SceneObject> self = shared_from_this();
+    runtime_->StructureChanged();
     if (oldParent) {
         auto& siblings = oldParent->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
@@ -145,10 +157,14 @@ uint64_t SceneObject::LatestPlacementStamp() {
 }
 
 uint64_t SceneObject::PlacementStamp() const {
-    uint64_t stamp = 0;
-    for (const SceneObject* o = this; o; o = o->parent_)
-        stamp = std::max(stamp, o->placementStamp_);
-    return stamp;
+    // The largest stamp along the chain of parents. Every change of a placement or of a parent
+    // hands out a new stamp, so an answer found since the last one handed out still holds.
+    const uint64_t latest = PlacementCounter();
+    if (chainStampAt_ != latest) {
+        chainStamp_ = parent_ ? std::max(placementStamp_, parent_->PlacementStamp()) : placementStamp_;
+        chainStampAt_ = latest;
+    }
+    return chainStamp_;
 }
 
 void SceneObject::SetLocalPosition(const Vec3& position) {
@@ -221,6 +237,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component, co
     raw->typeName_ = typeName;
     components_.push_back(std::move(component));
     known_.clear();
+    runtime_->StructureChanged();
     runtime_->ComponentAttached(*raw);
     return raw;
 }

@@ -25,9 +25,9 @@ public:
     Runtime& GetRuntime() const { return *runtime_; }
 
     const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     const std::string& Tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
     int Layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
@@ -170,6 +170,10 @@ private:
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     uint64_t placementStamp_ = 1;
+    // PlacementStamp's answer, and the newest stamp handed out when it was found: while no stamp
+    // has been handed out since, no placement in the chain of parents can have changed.
+    mutable uint64_t chainStamp_ = 0;
+    mutable uint64_t chainStampAt_ = 0;
     // The world matrix as last computed, and the placement stamp it was computed at (0: none).
     mutable Mat4 world_{1.0f};
     mutable uint64_t worldStamp_ = 0;

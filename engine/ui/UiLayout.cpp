@@ -61,6 +61,7 @@ void UiLayout::Build(const std::vector<UiCanvas*>& canvases, float screenWidth, 
                      const Input::SafeAreaInsets& insets) {
     elements_.clear();
     index_.clear();
+    indexed_ = false;
     std::vector<UiCanvas*> order;
     for (UiCanvas* canvas : canvases) {
         if (canvas && canvas->IsActiveAndEnabled() && !IsNested(*canvas))
@@ -82,7 +83,6 @@ void UiLayout::Build(const std::vector<UiCanvas*>& canvases, float screenWidth, 
         root.clip = screen;
         root.scale = Vec2(factor);
         root.takesPointer = TakesPointer(*root.object);
-        index_[root.object] = elements_.size();
         elements_.push_back(root);
         PlaceChildren(*canvas->Object(), *canvas, static_cast<int>(elements_.size() - 1));
     }
@@ -99,7 +99,6 @@ void UiLayout::Place(SceneObject& object, const UiCanvas& canvas, int parent, co
     element.parent = parent;
     element.takesPointer = TakesPointer(object);
     element.turn = elements_[parent].turn.After(OwnTurn(object, rect));
-    index_[&object] = elements_.size();
     elements_.push_back(element);
     PlaceChildren(object, canvas, static_cast<int>(elements_.size() - 1));
 }
@@ -223,6 +222,12 @@ std::optional<UiLayout::Placement> UiLayout::PlaceAlone(const SceneObject& objec
 }
 
 const UiElement* UiLayout::Find(const SceneObject* object) const {
+    if (!indexed_) {
+        // In drawing order: an object laid out twice is found where it was laid out last.
+        for (size_t i = 0; i < elements_.size(); ++i)
+            index_[elements_[i].object] = i;
+        indexed_ = true;
+    }
     auto it = index_.find(object);
     return it == index_.end() ? nullptr : &elements_[it->second];
 }

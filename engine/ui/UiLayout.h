@@ -61,7 +61,9 @@ private:
     void PlaceChildren(SceneObject& object, const UiCanvas& canvas, int self);
 
     std::vector<UiElement> elements_;
-    std::unordered_map<const SceneObject*, size_t> index_;
+    // Element by object, made on the first Find after a build (most builds are never searched).
+    mutable std::unordered_map<const SceneObject*, size_t> index_;
+    mutable bool indexed_ = false;
 };
 
 }  // namespace engine
