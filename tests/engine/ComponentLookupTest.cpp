@@ -72,6 +72,42 @@ TEST_F(ComponentLookupTest, SearchesFindTheFirstInSceneOrderAndSkipHiddenObjects
     EXPECT_EQ(World().FindAllWithTag("Goal"), (std::vector<SceneObject*>{hidden, later}));
 }
 
+// The searches keep their answers between asks; every change that could change an answer is seen.
+TEST_F(ComponentLookupTest, SearchesFollowEveryChangeOfTheScene) {
+    SceneObject* stage = World().CreateObject("Stage");
+    SceneObject* first = World().CreateObject("Ring", stage);
+    first->SetTag("PointRing");
+    EXPECT_EQ(World().FindWithTag("PointRing"), first);
+    EXPECT_EQ(World().FindWithTag("Goal"), nullptr);
+    EXPECT_EQ(World().FindComponent<Wing>(), nullptr);
+
+    first->SetTag("Untagged");
+    EXPECT_EQ(World().FindWithTag("PointRing"), nullptr) << "retagged";
+    SceneObject* second = World().CreateObject("Ring", stage);
+    second->SetTag("PointRing");
+    EXPECT_EQ(World().FindWithTag("PointRing"), second) << "made";
+    first->SetTag("PointRing");
+    EXPECT_EQ(World().FindWithTag("PointRing"), first);
+    second->SetParent(nullptr);
+    first->SetParent(second);
+    EXPECT_EQ(World().FindByName("Ring"), second) << "moved under another parent";
+    first->SetName("Goal");
+    EXPECT_EQ(World().FindByName("Goal"), first) << "renamed";
+
+    Wing* wing = first->Add<LeftWing>();
+    EXPECT_EQ(World().FindComponent<Wing>(), wing) << "given a component";
+    second->SetActive(false);
+    EXPECT_EQ(World().FindComponent<Wing>(), nullptr) << "hidden";
+    EXPECT_EQ(World().FindWithTag("PointRing"), nullptr);
+    second->SetActive(true);
+    World().Remove(first);
+    EXPECT_EQ(World().FindWithTag("PointRing"), second) << "removal waits for the end of the frame";
+    Play(1);
+    EXPECT_EQ(World().FindComponent<Wing>(), nullptr) << "removed";
+    EXPECT_EQ(World().FindByName("Goal"), nullptr);
+    EXPECT_EQ(World().FindWithTag("PointRing"), second);
+}
+
 TEST_F(ComponentLookupTest, AReferenceReadsEmptyOnceItsObjectIsRemoved) {
     SceneObject* object = World().CreateObject("Balloon");
     engine::ObjectRef ref(object);
