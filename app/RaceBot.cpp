@@ -72,20 +72,18 @@ const SceneObject* RaceBot::RingAhead(const Vec3& position, float beforeZ) const
     // heading limit reaches.
     const SceneObject* best = nullptr;
     float bestDistance = std::min(RING_REACH, beforeZ - position.z);
-    runtime_.VisitActive([&](SceneObject& object) {
-        if (!object.CompareTag("PointRing"))
-            return;
-        const Vec3 delta = object.Position() - position;
+    for (const SceneObject* ring : runtime_.FindAllWithTag("PointRing")) {
+        const Vec3 delta = ring->Position() - position;
         if (delta.z < RING_MIN_AHEAD || delta.z > RING_REACH)
-            return;
+            continue;
         if (std::fabs(glm::degrees(std::atan2(delta.x, delta.z))) > HEADING_LIMIT ||
             std::fabs(delta.x) > RING_SIDE_REACH)
-            return;
+            continue;
         if (delta.z < bestDistance) {
             bestDistance = delta.z;
-            best = &object;
+            best = ring;
         }
-    });
+    }
     return best;
 }
 
@@ -94,15 +92,13 @@ const SceneObject* RaceBot::MarkerAhead(const Vec3& position) const {
     // through the walls' short cuts.
     const SceneObject* best = nullptr;
     float bestDistance = 0;
-    runtime_.VisitActive([&](SceneObject& object) {
-        if (!object.CompareTag("CheckPoint1"))
-            return;
-        const float ahead = object.Position().z - position.z;
+    for (const SceneObject* marker : runtime_.FindAllWithTag("CheckPoint1")) {
+        const float ahead = marker->Position().z - position.z;
         if (ahead < MARKER_MIN_AHEAD || (best && ahead >= bestDistance))
-            return;
+            continue;
         bestDistance = ahead;
-        best = &object;
-    });
+        best = marker;
+    }
     return best;
 }
 

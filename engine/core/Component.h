@@ -22,6 +22,9 @@ struct Contact;
 //   OnPause       when the app is paused (true) or resumed (false);
 //   OnRemove      when the removal of its object takes effect, at the end of the frame.
 // Contact steps run in the fixed physics step, before the frame's OnFrame.
+//
+// The empty OnFrame and OnLateFrame of this class note that the component has no such step, and
+// the runtime stops calling it there: an override never calls them.
 class Component {
 public:
     virtual ~Component() = default;
@@ -44,8 +47,8 @@ public:
     virtual void OnEnabled() {}
     virtual void OnDisabled() {}
     virtual void OnFirstFrame() {}
-    virtual void OnFrame() {}
-    virtual void OnLateFrame() {}
+    virtual void OnFrame();
+    virtual void OnLateFrame();
     virtual void OnPause(bool paused) {}
     virtual void OnRemove() {}
 
@@ -71,6 +74,9 @@ private:
     bool enableDelivered_ = false;
     bool firstFrameDone_ = false;
     bool firstFrameQueued_ = false;
+    // Set by the empty steps of this class: the component has no step of that kind.
+    bool noFrameStep_ = false;
+    bool noLateFrameStep_ = false;
 };
 
 }  // namespace engine

@@ -337,20 +337,30 @@ void Runtime::RunFirstFrameSteps() {
 }
 
 void Runtime::RunFrameSteps() {
-    RunStartedComponents(&Component::OnFrame);
+    RunStartedComponents(frameSteppers_, &Component::OnFrame, &Component::noFrameStep_);
 }
 
 void Runtime::RunLateFrameSteps() {
-    RunStartedComponents(&Component::OnLateFrame);
+    RunStartedComponents(lateFrameSteppers_, &Component::OnLateFrame, &Component::noLateFrameStep_);
 }
 
-void Runtime::RunStartedComponents(void (Component::*step)()) {
-    const size_t count = components_.size();  // components made during the pass start next frame
+void Runtime::RunStartedComponents(std::vector<Component*>& list, void (Component::*step)(),
+                                   bool Component::*none) {
+    const size_t count = list.size();  // components made during the pass start next frame
+    bool left = false;
     for (size_t i = 0; i < count; ++i) {
-        Component* component = components_[i];
-        if (component && component->firstFrameDone_ && component->enableDelivered_)
-            (component->*step)();
+        Component* component = list[i];
+        if (!component || !component->firstFrameDone_ || !component->enableDelivered_)
+            continue;
+        (component->*step)();
+        // (A component removed by the step has already been taken off the list.)
+        if (list[i] == component && component->*none) {
+            list[i] = nullptr;
+            left = true;
+        }
     }
+    if (left)
+        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
 }
 
 SceneObject* Runtime::CreateObject(const std::string& name, SceneObject* parent) {
@@ -455,9 +465,15 @@ void Runtime::DestroyNow(SceneObject& object) {
     std::unordered_set<Component*> gone(doomed.begin(), doomed.end());
     auto isGone = [&gone](Component* c) { return c && gone.count(c) > 0; };
     std::replace_if(components_.begin(), components_.end(), isGone, nullptr);
+    std::replace_if(frameSteppers_.begin(), frameSteppers_.end(), isGone, nullptr);
+    std::replace_if(lateFrameSteppers_.begin(), lateFrameSteppers_.end(), isGone, nullptr);
     std::replace_if(firstFrameQueue_.begin(), firstFrameQueue_.end(), isGone, nullptr);
     if (!inFramePass_) {
         components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+        frameSteppers_.erase(std::remove(frameSteppers_.begin(), frameSteppers_.end(), nullptr),
+                             frameSteppers_.end());
+        lateFrameSteppers_.erase(std::remove(lateFrameSteppers_.begin(), lateFrameSteppers_.end(), nullptr),
+                                 lateFrameSteppers_.end());
     }
     TakeFromParent(object);
 }
@@ -467,7 +483,6 @@ std::shared_ptr<SceneObject> Runtime::TakeFromParent(SceneObject& object) {
     auto& list = object.parent_ ? object.parent_->children_ : roots_;
     list.erase(std::remove(list.begin(), list.end(), self), list.end());
     object.parent_ = nullptr;
-    object.chainStampAt_ = 0;  // its chain of parents changed without a new stamp
     return self;
 }
 
@@ -483,6 +498,8 @@ void Runtime::ComponentAttached(Component& component) {
 void Runtime::CreateComponent(Component& component) {
     component.created_ = true;
     components_.push_back(&component);
+    frameSteppers_.push_back(&component);
+    lateFrameSteppers_.push_back(&component);
     component.OnCreate();
 }
 
@@ -627,12 +644,16 @@ SceneObject* Runtime::FindWithTag(const std::string& tag) const {
 }
 
 std::vector<SceneObject*> Runtime::FindAllWithTag(const std::string& tag) const {
+    KnownAnswers& known = Known();
+    if (auto it = known.allByTag.find(tag); it != known.allByTag.end())
+        return it->second;
     std::vector<SceneObject*> found;
     FirstActive([&](SceneObject& object) {
         if (object.Tag() == tag)
             found.push_back(&object);
         return false;
     });
+    known.allByTag.emplace(tag, found);
     return found;
 }
 
@@ -712,6 +733,14 @@ void Component::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (object_)
         object_->GetRuntime().ComponentEnabledChanged(*this);
+}
+
+void Component::OnFrame() {
+    noFrameStep_ = true;
+}
+
+void Component::OnLateFrame() {
+    noLateFrameStep_ = true;
 }
 
 bool Component::IsActiveAndEnabled() const {

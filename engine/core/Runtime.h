@@ -166,6 +166,7 @@ private:
         uint64_t version = ~uint64_t{0};
         std::unordered_map<std::string, SceneObject*> byTag;
         std::unordered_map<std::string, SceneObject*> byName;
+        std::unordered_map<std::string, std::vector<SceneObject*>> allByTag;
         std::vector<std::pair<const std::type_info*, void*>> components;
     };
     // The kept answers, emptied first when the scene has changed since they were found.
@@ -173,6 +174,7 @@ private:
         if (known_.version != structureVersion_) {
             known_.byTag.clear();
             known_.byName.clear();
+            known_.allByTag.clear();
             known_.components.clear();
             known_.version = structureVersion_;
         }
@@ -187,8 +189,10 @@ private:
     void RunFirstFrameSteps();
     void RunFrameSteps();
     void RunLateFrameSteps();
-    // Runs `step` on every enabled component past its first frame, made before the pass began.
-    void RunStartedComponents(void (Component::*step)());
+    // Runs `step` on every enabled component of `list` past its first frame, made before the pass
+    // began; a component found to have no such step (`none`) leaves the list.
+    void RunStartedComponents(std::vector<Component*>& list, void (Component::*step)(),
+                              bool Component::*none);
     void ProcessRemovals(bool all);
     void DestroyNow(SceneObject& object);
     void DeliverActivation(SceneObject& object);
@@ -203,6 +207,9 @@ private:
     std::vector<ObjectRef> keptAcrossScenes_;
     // Every live component, in creation order; null entries are compacted after the frame.
     std::vector<Component*> components_;
+    // The same, less those found to have no frame step (late-frame step), in the same order.
+    std::vector<Component*> frameSteppers_;
+    std::vector<Component*> lateFrameSteppers_;
     std::vector<Component*> firstFrameQueue_;
     std::vector<PendingRemoval> removals_;
     std::vector<Subsystem*> subsystems_;

@@ -157,14 +157,10 @@ uint64_t SceneObject::LatestPlacementStamp() {
 }
 
 uint64_t SceneObject::PlacementStamp() const {
-    // The largest stamp along the chain of parents. Every change of a placement or of a parent
-    // hands out a new stamp, so an answer found since the last one handed out still holds.
-    const uint64_t latest = PlacementCounter();
-    if (chainStampAt_ != latest) {
-        chainStamp_ = parent_ ? std::max(placementStamp_, parent_->PlacementStamp()) : placementStamp_;
-        chainStampAt_ = latest;
-    }
-    return chainStamp_;
+    uint64_t stamp = 0;
+    for (const SceneObject* o = this; o; o = o->parent_)
+        stamp = std::max(stamp, o->placementStamp_);
+    return stamp;
 }
 
 void SceneObject::SetLocalPosition(const Vec3& position) {

@@ -170,10 +170,6 @@ private:
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     uint64_t placementStamp_ = 1;
-    // PlacementStamp's answer, and the newest stamp handed out when it was found: while no stamp
-    // has been handed out since, no placement in the chain of parents can have changed.
-    mutable uint64_t chainStamp_ = 0;
-    mutable uint64_t chainStampAt_ = 0;
     // The world matrix as last computed, and the placement stamp it was computed at (0: none).
     mutable Mat4 world_{1.0f};
     mutable uint64_t worldStamp_ = 0;

@@ -64,6 +64,50 @@ TEST_F(LifecycleTest, ObjectMadeInFirstFrameStepStartsInTheSameFrame) {
     EXPECT_LT(IndexOf("child:first"), IndexOf("child:frame"));
 }
 
+// Components with only one kind of step (or none) among others that have both: each step still
+// reaches, in creation order, exactly the components that have it, frame after frame, also once
+// the runtime has found out which have none.
+class FrameOnly : public engine::Component {
+public:
+    explicit FrameOnly(std::vector<std::string>* journal) : journal_(journal) {}
+    void OnFrame() override { journal_->push_back("frame-only:frame"); }
+
+private:
+    std::vector<std::string>* journal_;
+};
+
+class LateOnly : public engine::Component {
+public:
+    explicit LateOnly(std::vector<std::string>* journal) : journal_(journal) {}
+    void OnLateFrame() override { journal_->push_back("late-only:late"); }
+
+private:
+    std::vector<std::string>* journal_;
+};
+
+TEST_F(LifecycleTest, EachStepReachesTheComponentsThatHaveItInCreationOrder) {
+    SceneObject* object = World().CreateObject("Mixed");
+    object->Add<LateOnly>(&journal_);
+    object->Add<engine::Component>();  // neither
+    object->Add<FrameOnly>(&journal_);
+    SceneObject* later = World().CreateObject("Later");
+    later->SetActive(false);
+    later->Add<FrameOnly>(&journal_);
+    Play(1);
+    for (int frame = 0; frame < 3; ++frame) {
+        journal_.clear();
+        Play(1);
+        EXPECT_EQ(journal_, (std::vector<std::string>{"frame-only:frame", "late-only:late"}));
+    }
+    later->SetActive(true);
+    object->Add<LateOnly>(&journal_);
+    Play(1);  // first frames
+    journal_.clear();
+    Play(1);
+    EXPECT_EQ(journal_, (std::vector<std::string>{"frame-only:frame", "frame-only:frame", "late-only:late",
+                                                  "late-only:late"}));
+}
+
 TEST_F(LifecycleTest, RemovalTakesEffectAtTheEndOfTheFrame) {
     SceneObject* victim = World().CreateObject("Victim");
     victim->SetTag("Target");
