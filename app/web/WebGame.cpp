@@ -113,6 +113,7 @@ WebGame::WebGame(const Settings& settings) {
     // Each end of frame the presentation draws into the canvas's own framebuffer, which the browser
     // shows when the animation frame ends.
     engine::WebCanvas* canvas = canvas_.get();
+    session_->Runtime().GetService<engine::PresentationSystem>().SetTargetHasDepth(false);
     session_->Runtime().GetService<engine::PresentationSystem>().PresentEachFrame([canvas] {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, canvas->Width(), canvas->Height());

@@ -107,7 +107,8 @@ void ScreenCanvas::DrawQuad(const ScreenQuad& quad) {
     if (!drawing_)
         return;
     const float fill = Clamp(quad.fillFraction, 0.0f, 1.0f);
-    if (fill <= 0.0f || quad.width <= 0.0f || quad.height <= 0.0f)
+    // A see-through quad (a hit area with no picture) changes no pixel.
+    if (fill <= 0.0f || quad.width <= 0.0f || quad.height <= 0.0f || !(quad.color.a > 0.0f))
         return;
     UseBatch(Batch{quad.texture, nullptr});
     const float uvRight = quad.uvMin.x + (quad.uvMax.x - quad.uvMin.x) * fill;
@@ -127,7 +128,7 @@ void ScreenCanvas::DrawRect(float x, float y, float width, float height, const C
 
 void ScreenCanvas::DrawText(Font& font, std::string_view utf8, float x, float y, float size,
                             const Color& color, TextAlign align) {
-    if (!drawing_ || utf8.empty())
+    if (!drawing_ || utf8.empty() || !(color.a > 0.0f))
         return;
     glyphScratch_.clear();
     font.Layout(utf8, size, align, &glyphScratch_);

@@ -271,4 +271,24 @@ void main() {
 }
 )";
 
+const char* const kStretchVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    // One triangle that covers the screen; the texture's 0..1 spans the screen.
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kStretchFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uTexture, vUv).rgb, 1.0);
+}
+)";
+
 }  // namespace engine::shader_sources

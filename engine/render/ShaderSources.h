@@ -13,5 +13,7 @@ extern const char* const kBillboardVertex;
 extern const char* const kBillboardFragment;
 extern const char* const kScreenVertex;
 extern const char* const kScreenFragment;
+extern const char* const kStretchVertex;
+extern const char* const kStretchFragment;
 
 }  // namespace engine::shader_sources

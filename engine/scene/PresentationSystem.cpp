@@ -228,7 +228,10 @@ void PresentationSystem::RenderSceneAtScale(const Viewport& viewport) {
     Graphics& g = *graphics_;
     const Viewport scene = ScaledViewport(viewport, renderScale_);
     const bool scaled = scene.width != viewport.width || scene.height != viewport.height;
-    if (!scaled || !g.sceneTarget.EnsureSize(scene.width, scene.height)) {
+    // At the full size the 3D view keeps the smoothed edges a multisampled screen gives it.
+    constexpr int kFullSizeSamples = 4;
+    const bool offscreen = scaled || !targetHasDepth_;
+    if (!offscreen || !g.sceneTarget.EnsureSize(scene.width, scene.height, scaled ? 1 : kFullSizeSamples)) {
         g.renderer.RenderScene(frame_.camera, viewport, frame_.environment, g.items, frame_.billboards);
         return;
     }
@@ -236,19 +239,11 @@ void PresentationSystem::RenderSceneAtScale(const Viewport& viewport) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     g.sceneTarget.Bind();
     g.renderer.RenderScene(frame_.camera, scene, frame_.environment, g.items, frame_.billboards);
-    // Stretched over the whole target; the interface then goes on top at the target's own pixels.
+    g.sceneTarget.Resolve();
+    // Stretched over the whole target, replacing what was there; the interface then goes on top at
+    // the target's own pixels.
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    glViewport(0, 0, viewport.width, viewport.height);
-    const Color& clear = frame_.environment.clearColor;
-    glClearColor(clear.r, clear.g, clear.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    ScreenQuad quad;
-    quad.width = static_cast<float>(viewport.width);
-    quad.height = static_cast<float>(viewport.height);
-    quad.texture = g.sceneTarget.Color();
-    g.canvas.Begin(viewport);
-    g.canvas.DrawQuad(quad);
-    g.canvas.End();
+    g.sceneTarget.DrawStretched(viewport.width, viewport.height);
 }
 
 void PresentationSystem::PresentEachFrame(std::function<Viewport()> bindTarget) {

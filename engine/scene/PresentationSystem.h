@@ -69,6 +69,10 @@ public:
     // the interface always at the target's own pixels.
     void SetRenderScale(float scale);
     float RenderScale() const { return renderScale_; }
+    // The target bound each frame has no depth buffer (a web canvas made without one, which also
+    // spares clearing and resolving one at the screen's pixels): the 3D view is then always drawn into
+    // a target of its own, multisampled when it is at the full size, and stretched over the screen.
+    void SetTargetHasDepth(bool hasDepth) { targetHasDepth_ = hasDepth; }
     // Frees every GPU object; call while the GL context is still current, before it goes.
     void ReleaseGraphics();
 
@@ -101,6 +105,7 @@ private:
     std::vector<UiDrawCommand> commands_;
     Stats stats_;
     float renderScale_ = 1.0f;
+    bool targetHasDepth_ = true;
 };
 
 }  // namespace engine

@@ -14,10 +14,13 @@ std::unique_ptr<WebCanvas> WebCanvas::Create(const std::string& selector) {
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
+    // Neither depth nor multisampling: the 3D view is drawn into a target of its own and stretched
+    // over the canvas, the interface needs neither, and at a phone's pixel ratio clearing and
+    // resolving them at the screen's pixels each frame costs as much as the 3D view itself.
     attributes.alpha = EM_FALSE;
-    attributes.depth = EM_TRUE;
+    attributes.depth = EM_FALSE;
     attributes.stencil = EM_FALSE;
-    attributes.antialias = EM_TRUE;
+    attributes.antialias = EM_FALSE;
     attributes.premultipliedAlpha = EM_TRUE;
     attributes.preserveDrawingBuffer = EM_FALSE;
     attributes.enableExtensionsByDefault = EM_TRUE;

@@ -11,7 +11,8 @@ namespace engine {
 // The page's canvas with a WebGL 2 context (GL ES 3.0 for the renderer). Its drawing buffer follows
 // the element's size on the page times devicePixelRatio, so a canvas that fills a phone's screen is
 // drawn at the screen's own resolution. The browser presents what was drawn at the end of each
-// animation frame.
+// animation frame. The drawing buffer has no depth buffer and no multisampling: what draws 3D into
+// it draws into a target of its own first.
 class WebCanvas {
 public:
     // Null, with an error log line, when the element is missing or WebGL 2 is not available.
