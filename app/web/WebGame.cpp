@@ -59,7 +59,14 @@ WebGame::WebGame(const Settings& settings) {
     engine::Resources::SetRoot(settings.resourceRoot);
     engine::InstallBrowserLanguage();
     engine::Platform::Install(std::make_unique<engine::WebPlatform>());
-    canvas_ = engine::WebCanvas::Create(settings.canvasSelector);
+    // The 3D view's canvas first, so that the interface's is current after the start.
+    engine::WebCanvas::Options sceneOptions;
+    sceneOptions.depth = true;
+    sceneOptions.antialias = true;
+    sceneCanvas_ = engine::WebCanvas::Create(settings.sceneCanvasSelector, sceneOptions);
+    engine::WebCanvas::Options interfaceOptions;
+    interfaceOptions.seeThrough = static_cast<bool>(sceneCanvas_);
+    canvas_ = engine::WebCanvas::Create(settings.canvasSelector, interfaceOptions);
     if (!canvas_)
         return;
 
@@ -110,24 +117,32 @@ WebGame::WebGame(const Settings& settings) {
     });
     hook_->SetAutopilot([this] { autopilot_ = std::make_unique<RaceBot>(session_->Runtime()); });
 
-    // Each end of frame the presentation draws into the canvas's own framebuffer, which the browser
+    // Each end of frame the presentation draws into the canvases' own framebuffers, which the browser
     // shows when the animation frame ends.
-    engine::WebCanvas* canvas = canvas_.get();
-    session_->Runtime().GetService<engine::PresentationSystem>().SetTargetHasDepth(false);
-    session_->Runtime().GetService<engine::PresentationSystem>().PresentEachFrame([canvas] {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, canvas->Width(), canvas->Height());
-        return engine::Viewport{canvas->Width(), canvas->Height()};
-    });
+    auto bindCanvas = [](engine::WebCanvas* canvas) {
+        return [canvas] {
+            canvas->MakeCurrent();
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, canvas->Width(), canvas->Height());
+            return engine::Viewport{canvas->Width(), canvas->Height()};
+        };
+    };
+    auto& presentation = session_->Runtime().GetService<engine::PresentationSystem>();
+    if (sceneCanvas_) {
+        presentation.PresentInLayers(bindCanvas(sceneCanvas_.get()), bindCanvas(canvas_.get()));
+    } else {
+        presentation.SetTargetHasDepth(false);
+        presentation.PresentEachFrame(bindCanvas(canvas_.get()));
+    }
     started_ = true;
 }
 
 WebGame::~WebGame() {
     if (session_ && canvas_) {
-        canvas_->MakeCurrent();
+        canvas_->MakeCurrent();  // in layers the presentation makes each canvas current in turn
         if (auto* presentation = session_->Runtime().FindService<engine::PresentationSystem>()) {
-            presentation->StopPresenting();
             presentation->ReleaseGraphics();
+            presentation->StopPresenting();
         }
     }
     hook_.reset();
@@ -137,6 +152,7 @@ WebGame::~WebGame() {
     input_.reset();
     session_.reset();
     canvas_.reset();
+    sceneCanvas_.reset();
 }
 
 void WebGame::FlyAutopilot() {
@@ -159,7 +175,10 @@ void WebGame::Frame(float unscaledSeconds) {
     engine::Input::SetScreenSize(canvas_->Width(), canvas_->Height());
     engine::Input::SetSafeArea(canvas_->SafeAreaInsets());
     renderScale_.FrameDone(unscaledSeconds, canvas_->PixelRatio());
-    session_->Runtime().GetService<engine::PresentationSystem>().SetRenderScale(renderScale_.Scale());
+    auto& presentation = session_->Runtime().GetService<engine::PresentationSystem>();
+    presentation.SetRenderScale(renderScale_.Scale());
+    if (sceneCanvas_)
+        sceneCanvas_->FitToElement(presentation.RenderScale());
     UpdateWaitingForData();
     // In the background nothing advances (browsers mostly stop animation frames there anyway).
     if (!lifecycle_->Hidden() && !waitingForData_) {

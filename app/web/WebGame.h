@@ -15,13 +15,17 @@ class WebTestHook;
 class WebTextEntry;
 }  // namespace engine
 
-// The game in the browser: the game session with its preferences in localStorage, the WebGL 2
-// canvas that the runtime's PresentationSystem draws each frame into, touch and mouse input, the
-// page's visibility and the test hook. The web main loop calls Frame once per animation frame.
+// The game in the browser: the game session with its preferences in localStorage, two WebGL 2
+// canvases that the runtime's PresentationSystem draws each frame into (the 3D view at its render
+// scale, stretched over the screen by the browser, and above it the see-through interface at the
+// screen's own pixels), touch and mouse input, the page's visibility and the test hook. The web
+// main loop calls Frame once per animation frame.
 class WebGame {
 public:
     struct Settings {
+        // The interface's canvas (it takes the touches), and the 3D view's under it.
         std::string canvasSelector = "#canvas";
+        std::string sceneCanvasSelector = "#scene";
         // Where --preload-file put the resources folder in the browser's file system.
         std::string resourceRoot = "/resources";
         uint64_t seed = 1;
@@ -45,6 +49,9 @@ private:
     void FlyAutopilot();
 
     std::unique_ptr<engine::WebCanvas> canvas_;
+    // Null when the page has no canvas for it: then the 3D view is stretched under the interface in
+    // canvas_ itself.
+    std::unique_ptr<engine::WebCanvas> sceneCanvas_;
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<engine::WebPointerInput> input_;
     std::unique_ptr<engine::WebPageLifecycle> lifecycle_;

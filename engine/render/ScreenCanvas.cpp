@@ -152,8 +152,8 @@ void ScreenCanvas::Flush() {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    // Destination alpha is kept so a web canvas never becomes see-through under the interface.
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, seeThrough_ ? GL_ONE : GL_ZERO,
+                        seeThrough_ ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
     program_.Use();
     glUniform2f(screenSizeLocation_, static_cast<float>(viewport_.width),
                 static_cast<float>(viewport_.height));

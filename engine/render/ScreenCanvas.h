@@ -39,6 +39,11 @@ public:
     bool Initialize();
     bool IsReady() const { return ready_; }
 
+    // The target starts see-through and is shown over something else (a page's canvas above the 3D
+    // view's): the interface then also adds up its coverage in the alpha channel, which the page
+    // composites premultiplied. Otherwise the target's alpha is left as it is, so an opaque page
+    // canvas never turns see-through where the interface blends.
+    void SetSeeThroughTarget(bool seeThrough) { seeThrough_ = seeThrough; }
     void Begin(const Viewport& viewport);
     // Quads and text drawn from now on are turned by `degrees` (counter-clockwise) about the
     // screen's origin, then moved by `shift`; Begin resets it.
@@ -73,6 +78,7 @@ private:
     std::vector<float> vertices_;
     std::vector<GlyphQuad> glyphScratch_;
     int screenSizeLocation_ = -1;
+    bool seeThrough_ = false;
     bool turned_ = false;
     float turnCos_ = 1.0f, turnSin_ = 0.0f;
     Vec2 turnShift_{0.0f};

@@ -55,14 +55,21 @@ Viewport ScaledViewport(const Viewport& viewport, float scale) {
 
 }  // namespace
 
-// The GPU side, made on the first draw.
-struct PresentationSystem::Graphics {
+// The GPU side of the 3D view and of the interface, each made on its first draw in the context it
+// draws into.
+struct PresentationSystem::SceneGraphics {
     Renderer renderer;
+    PictureCache pictures;
+    RenderTarget sceneTarget;
+    std::vector<DrawItem> items;
+    bool started = false;
+    bool failed = false;
+};
+
+struct PresentationSystem::InterfaceGraphics {
     ScreenCanvas canvas;
     PictureCache pictures;
     UiPainter painter;
-    RenderTarget sceneTarget;
-    std::vector<DrawItem> items;
     bool started = false;
     bool failed = false;
 };
@@ -185,20 +192,36 @@ void PresentationSystem::GatherInterface(float screenWidth, float screenHeight,
     UiDrawList::Build(runtime_.GetService<UiSystem>(), screenWidth, screenHeight, commands);
 }
 
-bool PresentationSystem::RenderNow(const Viewport& viewport) {
-    if (!graphics_)
-        graphics_ = std::make_unique<Graphics>();
-    Graphics& g = *graphics_;
-    if (g.failed)
-        return false;
+bool PresentationSystem::StartScene() {
+    if (!scene_)
+        scene_ = std::make_unique<SceneGraphics>();
+    SceneGraphics& g = *scene_;
     if (!g.started) {
         g.started = true;
-        if (!g.renderer.Initialize() || !g.canvas.Initialize()) {
+        if (!g.renderer.Initialize()) {
             g.failed = true;
             Log::Error("Presentation: graphics did not start; nothing will be drawn");
-            return false;
         }
     }
+    return !g.failed;
+}
+
+bool PresentationSystem::StartInterface() {
+    if (!interface_)
+        interface_ = std::make_unique<InterfaceGraphics>();
+    InterfaceGraphics& g = *interface_;
+    if (!g.started) {
+        g.started = true;
+        if (!g.canvas.Initialize()) {
+            g.failed = true;
+            Log::Error("Presentation: the interface's graphics did not start; it will not be drawn");
+        }
+    }
+    return !g.failed;
+}
+
+void PresentationSystem::GatherItems() {
+    SceneGraphics& g = *scene_;
     Gather(&frame_);
     g.items.clear();
     g.items.reserve(frame_.shapes.size());
@@ -211,12 +234,40 @@ bool PresentationSystem::RenderNow(const Viewport& viewport) {
         item.castsShadow = shape.castsShadow;
         g.items.push_back(item);
     }
-    RenderSceneAtScale(viewport);
-    GatherInterface(static_cast<float>(viewport.width), static_cast<float>(viewport.height), &commands_);
-    g.painter.Paint(g.canvas, g.pictures, commands_, viewport, Time::UnscaledNow());
     stats_.shapes = static_cast<int>(frame_.shapes.size());
     stats_.billboards = static_cast<int>(frame_.billboards.size());
+}
+
+void PresentationSystem::PaintInterface(const Viewport& viewport) {
+    InterfaceGraphics& g = *interface_;
+    GatherInterface(static_cast<float>(viewport.width), static_cast<float>(viewport.height), &commands_);
+    g.painter.Paint(g.canvas, g.pictures, commands_, viewport, Time::UnscaledNow());
     stats_.interfaceCommands = static_cast<int>(commands_.size());
+}
+
+bool PresentationSystem::RenderNow(const Viewport& viewport) {
+    if (!StartScene() || !StartInterface())
+        return false;
+    GatherItems();
+    RenderSceneAtScale(viewport);
+    PaintInterface(viewport);
+    return true;
+}
+
+bool PresentationSystem::RenderLayers() {
+    const Viewport sceneView = bindScene_();
+    if (!StartScene())
+        return false;
+    GatherItems();
+    SceneGraphics& scene = *scene_;
+    scene.renderer.RenderScene(frame_.camera, sceneView, frame_.environment, scene.items, frame_.billboards);
+    const Viewport interfaceView = bindInterface_();
+    if (!StartInterface())
+        return false;
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    interface_->canvas.SetSeeThroughTarget(true);
+    PaintInterface(interfaceView);
     return true;
 }
 
@@ -225,7 +276,7 @@ void PresentationSystem::SetRenderScale(float scale) {
 }
 
 void PresentationSystem::RenderSceneAtScale(const Viewport& viewport) {
-    Graphics& g = *graphics_;
+    SceneGraphics& g = *scene_;
     const Viewport scene = ScaledViewport(viewport, renderScale_);
     const bool scaled = scene.width != viewport.width || scene.height != viewport.height;
     // At the full size the 3D view keeps the smoothed edges a multisampled screen gives it.
@@ -248,19 +299,38 @@ void PresentationSystem::RenderSceneAtScale(const Viewport& viewport) {
 
 void PresentationSystem::PresentEachFrame(std::function<Viewport()> bindTarget) {
     bindTarget_ = std::move(bindTarget);
+    bindScene_ = nullptr;
+    bindInterface_ = nullptr;
+}
+
+void PresentationSystem::PresentInLayers(std::function<Viewport()> bindScene,
+                                         std::function<Viewport()> bindInterface) {
+    bindTarget_ = nullptr;
+    bindScene_ = std::move(bindScene);
+    bindInterface_ = std::move(bindInterface);
 }
 
 void PresentationSystem::StopPresenting() {
     bindTarget_ = nullptr;
+    bindScene_ = nullptr;
+    bindInterface_ = nullptr;
 }
 
 void PresentationSystem::ReleaseGraphics() {
-    graphics_.reset();
+    // In layers each part goes while its own context is current.
+    if (bindScene_)
+        bindScene_();
+    scene_.reset();
+    if (bindInterface_)
+        bindInterface_();
+    interface_.reset();
 }
 
 void PresentationSystem::EndOfFrame() {
     if (bindTarget_)
         RenderNow(bindTarget_());
+    else if (bindScene_ && bindInterface_)
+        RenderLayers();
 }
 
 }  // namespace engine

@@ -63,8 +63,14 @@ public:
     // From now on each end of frame calls `bindTarget` (which binds the framebuffer to draw into and
     // returns its size) and draws the frame.
     void PresentEachFrame(std::function<Viewport()> bindTarget);
+    // From now on each end of frame draws the 3D view and the interface into two targets of their
+    // own (a web page's two canvases, the interface's see-through one above the other): `bindScene`
+    // makes the 3D view's target current and returns its size, then `bindInterface` the interface's,
+    // which is cleared to see-through before the interface is drawn. The 3D view fills its target
+    // whatever the render scale says: the target's size is the render scale.
+    void PresentInLayers(std::function<Viewport()> bindScene, std::function<Viewport()> bindInterface);
     void StopPresenting();
-    bool Presenting() const { return static_cast<bool>(bindTarget_); }
+    bool Presenting() const { return static_cast<bool>(bindTarget_) || static_cast<bool>(bindScene_); }
     // The 3D view is drawn at this fraction of the target's pixels (0.05 to 1) and stretched over it;
     // the interface always at the target's own pixels.
     void SetRenderScale(float scale);
@@ -73,7 +79,8 @@ public:
     // spares clearing and resolving one at the screen's pixels): the 3D view is then always drawn into
     // a target of its own, multisampled when it is at the full size, and stretched over the screen.
     void SetTargetHasDepth(bool hasDepth) { targetHasDepth_ = hasDepth; }
-    // Frees every GPU object; call while the GL context is still current, before it goes.
+    // Frees every GPU object; call while the GL context is still current, before it goes (in layers
+    // each target's binding is called first).
     void ReleaseGraphics();
 
     struct Stats {
@@ -87,9 +94,16 @@ public:
     void ComponentDestroying(Component& component) override;
 
 private:
-    struct Graphics;
+    struct SceneGraphics;
+    struct InterfaceGraphics;
 
+    // Each false, logged once, when its graphics cannot start in the current context.
+    bool StartScene();
+    bool StartInterface();
+    void GatherItems();
     void RenderSceneAtScale(const Viewport& viewport);
+    void PaintInterface(const Viewport& viewport);
+    bool RenderLayers();
 
     Runtime& runtime_;
     std::vector<ShapeModel*> models_;
@@ -100,7 +114,10 @@ private:
     std::vector<SkyDome*> skies_;
     std::vector<ParticleEmitter*> emitters_;
     std::function<Viewport()> bindTarget_;
-    std::unique_ptr<Graphics> graphics_;
+    std::function<Viewport()> bindScene_;
+    std::function<Viewport()> bindInterface_;
+    std::unique_ptr<SceneGraphics> scene_;
+    std::unique_ptr<InterfaceGraphics> interface_;
     FrameDrawList frame_;
     std::vector<UiDrawCommand> commands_;
     Stats stats_;

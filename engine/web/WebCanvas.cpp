@@ -9,18 +9,15 @@
 
 namespace engine {
 
-std::unique_ptr<WebCanvas> WebCanvas::Create(const std::string& selector) {
+std::unique_ptr<WebCanvas> WebCanvas::Create(const std::string& selector, const Options& options) {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
-    // Neither depth nor multisampling: the 3D view is drawn into a target of its own and stretched
-    // over the canvas, the interface needs neither, and at a phone's pixel ratio clearing and
-    // resolving them at the screen's pixels each frame costs as much as the 3D view itself.
-    attributes.alpha = EM_FALSE;
-    attributes.depth = EM_FALSE;
+    attributes.alpha = options.seeThrough ? EM_TRUE : EM_FALSE;
+    attributes.depth = options.depth ? EM_TRUE : EM_FALSE;
     attributes.stencil = EM_FALSE;
-    attributes.antialias = EM_FALSE;
+    attributes.antialias = options.antialias ? EM_TRUE : EM_FALSE;
     attributes.premultipliedAlpha = EM_TRUE;
     attributes.preserveDrawingBuffer = EM_FALSE;
     attributes.enableExtensionsByDefault = EM_TRUE;
@@ -71,7 +68,7 @@ Input::SafeAreaInsets WebCanvas::SafeAreaInsets() const {
             static_cast<float>(inset(2)) * ratio, static_cast<float>(inset(3)) * ratio};
 }
 
-bool WebCanvas::FitToElement() {
+bool WebCanvas::FitToElement(float scale) {
     double cssWidth = 0.0;
     double cssHeight = 0.0;
     if (emscripten_get_element_css_size(selector_.c_str(), &cssWidth, &cssHeight) !=
@@ -79,7 +76,8 @@ bool WebCanvas::FitToElement() {
         return false;
     int width = 1;
     int height = 1;
-    BufferSizeFor(cssWidth, cssHeight, emscripten_get_device_pixel_ratio(), &width, &height);
+    const double fraction = scale >= 0.05f && scale <= 1.0f ? scale : 1.0;
+    BufferSizeFor(cssWidth, cssHeight, emscripten_get_device_pixel_ratio() * fraction, &width, &height);
     cssWidth_ = cssWidth > 0.0 ? cssWidth : 1.0;
     cssHeight_ = cssHeight > 0.0 ? cssHeight : 1.0;
     if (width == width_ && height == height_)

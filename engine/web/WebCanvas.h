@@ -8,23 +8,33 @@
 
 namespace engine {
 
-// The page's canvas with a WebGL 2 context (GL ES 3.0 for the renderer). Its drawing buffer follows
-// the element's size on the page times devicePixelRatio, so a canvas that fills a phone's screen is
-// drawn at the screen's own resolution. The browser presents what was drawn at the end of each
-// animation frame. The drawing buffer has no depth buffer and no multisampling: what draws 3D into
-// it draws into a target of its own first.
+// A canvas of the page with a WebGL 2 context (GL ES 3.0 for the renderer). Its drawing buffer
+// follows the element's size on the page times devicePixelRatio (times a scale of its own), so a
+// canvas that fills a phone's screen is drawn at the screen's own resolution. The browser presents
+// what was drawn at the end of each animation frame, stretching a smaller buffer over the element.
 class WebCanvas {
 public:
+    struct Options {
+        // See-through where nothing was drawn (premultiplied): a layer over another canvas.
+        bool seeThrough = false;
+        // A depth buffer and multisampling, for drawing 3D straight into the canvas. Without them
+        // what draws 3D draws into a target of its own first: at a phone's pixel ratio clearing and
+        // resolving them at the screen's pixels each frame costs as much as the 3D view itself.
+        bool depth = false;
+        bool antialias = false;
+    };
+
     // Null, with an error log line, when the element is missing or WebGL 2 is not available.
     // `selector` is a CSS selector such as "#canvas".
-    static std::unique_ptr<WebCanvas> Create(const std::string& selector);
+    static std::unique_ptr<WebCanvas> Create(const std::string& selector, const Options& options);
     ~WebCanvas();
     WebCanvas(const WebCanvas&) = delete;
     WebCanvas& operator=(const WebCanvas&) = delete;
 
     void MakeCurrent();
-    // Matches the drawing buffer to the element's current size; true when it changed.
-    bool FitToElement();
+    // Matches the drawing buffer to the element's current size in device pixels times `scale`
+    // (0.05 to 1); true when it changed.
+    bool FitToElement(float scale = 1.0f);
 
     const std::string& Selector() const { return selector_; }
     int Width() const { return width_; }

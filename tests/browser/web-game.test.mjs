@@ -827,6 +827,15 @@ test('on a notched phone at pixel ratio 3 the interface keeps clear of the inset
         assert.deepEqual(summary.safe_area, [0, 30 * scale, 0, 44 * scale]);
         assert.ok(summary.render_scale <= 2 / 3 + 1e-6 && summary.render_scale > 0,
                   `the 3D view is drawn at ${summary.render_scale} of the screen's pixels`);
+        // The 3D view has a canvas of its own at that scale, which the browser stretches under the
+        // interface's.
+        const layers = await page.evaluate(() => {
+            const scene = document.getElementById('scene');
+            return { scale: window.paragliderTest.summary().render_scale, width: scene.width, height: scene.height };
+        });
+        assert.deepEqual({ width: layers.width, height: layers.height },
+                         { width: Math.round(phone.width * scale * layers.scale),
+                           height: Math.round(phone.height * scale * layers.scale) });
     } finally {
         await context.close();
     }

@@ -1,7 +1,7 @@
 // The web build's figures in headless Chromium, one "name: value unit" line each: the time from
 // asking for the page to the game's first frame on two emulated phone networks (Chromium's network
 // emulation, an empty cache each time), and the frame rate of the race at 390 x 844 CSS pixels at
-// device pixel ratios 1 and 3 (with their ratio).
+// device pixel ratios 1 and 3 (with their ratio), the two pages measured in turns.
 //   node tools/web/bench-web.mjs [SITE_DIR]      (default: build-web/site)
 // playwright-core comes from tests/browser/node_modules (tests/browser/run.sh installs it).
 import { spawn } from 'node:child_process';
@@ -62,21 +62,48 @@ async function secondsToFirstFrame(browser, url, network) {
     }
 }
 
-async function framesPerSecond(browser, url, scale) {
+// A page whose game has played its first seconds (the render scale has settled), then frozen
+// (Chromium's page lifecycle: no script, no animation frames) until it is measured.
+async function settledPage(browser, url, scale) {
     const { context, page } = await newPhonePage(browser, scale);
+    const cdp = await context.newCDPSession(page);
+    await page.goto(url);
+    await page.waitForFunction(() => window.paragliderTest && window.paragliderTest.frames > 60, null,
+                               { timeout: limitMs });
+    await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
+    return { context, page, cdp, scale, rates: [] };
+}
+
+// Frames per second of a frozen page over `seconds`, after a second to pick up again.
+async function measureRate(entry, seconds) {
+    await entry.cdp.send('Page.setWebLifecycleState', { state: 'active' });
+    await entry.page.waitForTimeout(1000);
+    const rate = await entry.page.evaluate((ms) => new Promise((resolve) => {
+        const startFrames = window.paragliderTest.frames;
+        const start = performance.now();
+        setTimeout(() => {
+            resolve((window.paragliderTest.frames - startFrames) * 1000 / (performance.now() - start));
+        }, ms);
+    }), seconds * 1000);
+    await entry.cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
+    return rate;
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// The two pages take turns, a few seconds each, so that both see the same load on a shared machine;
+// the ratio is the median of the turns' ratios.
+async function frameRates(browser, url, rounds) {
+    const pages = [await settledPage(browser, url, 1), await settledPage(browser, url, 3)];
     try {
-        await page.goto(url);
-        await page.waitForFunction(() => window.paragliderTest && window.paragliderTest.frames > 60, null,
-                                   { timeout: limitMs });
-        return await page.evaluate(() => new Promise((resolve) => {
-            const startFrames = window.paragliderTest.frames;
-            const start = performance.now();
-            setTimeout(() => {
-                resolve((window.paragliderTest.frames - startFrames) * 1000 / (performance.now() - start));
-            }, 5000);
-        }));
+        for (let round = 0; round < rounds; ++round) {
+            for (const entry of pages) entry.rates.push(await measureRate(entry, 3));
+        }
+        const [one, three] = pages;
+        return { dpr1: median(one.rates), dpr3: median(three.rates),
+                 ratio: median(one.rates.map((rate, i) => three.rates[i] / rate)) };
     } finally {
-        await context.close();
+        for (const entry of pages) await entry.context.close();
     }
 }
 
@@ -92,11 +119,10 @@ try {
         const seconds = await secondsToFirstFrame(browser, url, network);
         console.log(`web_first_frame_${network.name}: ${seconds.toFixed(2)} s`);
     }
-    const fps1 = await framesPerSecond(browser, url, 1);
-    const fps3 = await framesPerSecond(browser, url, 3);
-    console.log(`web_fps_dpr1: ${fps1.toFixed(1)} fps`);
-    console.log(`web_fps_dpr3: ${fps3.toFixed(1)} fps`);
-    console.log(`web_fps_dpr3_to_dpr1: ${(fps3 / fps1).toFixed(2)} ratio`);
+    const rates = await frameRates(browser, url, 5);
+    console.log(`web_fps_dpr1: ${rates.dpr1.toFixed(1)} fps`);
+    console.log(`web_fps_dpr3: ${rates.dpr3.toFixed(1)} fps`);
+    console.log(`web_fps_dpr3_to_dpr1: ${rates.ratio.toFixed(2)} ratio`);
 } finally {
     await browser.close();
     server.kill();
