@@ -220,8 +220,6 @@ void Renderer::RenderScene(const Camera& camera, const Viewport& viewport,
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (environment.sky.enabled)
-        DrawSky(camera, viewport, environment);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -232,7 +230,13 @@ void Renderer::RenderScene(const Camera& camera, const Viewport& viewport,
     SetLitFrameUniforms(camera, environment, shadows);
     glUniformMatrix4fv(lit_.Location("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     DrawItems(items, opaque, true);
+    if (environment.sky.enabled)
+        DrawSky(camera, viewport, environment);
     if (!blended.empty()) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        lit_.Use();
         glEnable(GL_BLEND);
         BlendOver();
         glDepthMask(GL_FALSE);
@@ -318,7 +322,9 @@ void Renderer::RenderShadowPass(const std::vector<DrawItem>& items, const std::v
 
 void Renderer::DrawSky(const Camera& camera, const Viewport& viewport, const RenderEnvironment& environment) {
     const SkySettings& sky = environment.sky;
-    glDisable(GL_DEPTH_TEST);
+    // The sky's triangle lies on the far plane: it passes the depth test only where nothing is.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -346,6 +352,7 @@ void Renderer::DrawSky(const Camera& camera, const Viewport& viewport, const Ren
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 void Renderer::SetLitFrameUniforms(const Camera& camera, const RenderEnvironment& env, bool shadows) {
@@ -378,7 +385,6 @@ void Renderer::SetLitFrameUniforms(const Camera& camera, const RenderEnvironment
     const float texelWorld =
         2.0f * std::max(env.shadows.halfExtent, 1.0f) / static_cast<float>(shadowMap_.Size());
     glUniform1f(lit_.Location("uShadowStrength"), shadows ? Clamp(env.shadows.strength, 0.0f, 1.0f) : 0.0f);
-    glUniform1f(lit_.Location("uShadowTexel"), 1.0f / static_cast<float>(shadowMap_.Size()));
     glUniform1f(lit_.Location("uShadowNormalOffset"), shadows ? texelWorld * 1.5f : 0.0f);
     glUniformMatrix4fv(lit_.Location("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
 }

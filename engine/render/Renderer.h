@@ -57,6 +57,8 @@ private:
 
     Mat4 ComputeLightViewProjection(const Camera& camera, const RenderEnvironment& environment) const;
     void RenderShadowPass(const std::vector<DrawItem>& items, const std::vector<size_t>& casters);
+    // After the opaque items, where none was drawn (the far plane's depth), so its clouds are worked
+    // out only for the pixels that show sky.
     void DrawSky(const Camera& camera, const Viewport& viewport, const RenderEnvironment& environment);
     void SetLitFrameUniforms(const Camera& camera, const RenderEnvironment& environment, bool shadows);
     // `regroup`: the order may change so that items of the same mesh and material share a draw.

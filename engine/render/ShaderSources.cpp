@@ -26,7 +26,11 @@ void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
-    vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);
+    // The inverse transpose of a turned and scaled matrix turns the same way and divides by each
+    // axis's scale squared: far cheaper per vertex than inverting it.
+    mat3 axes = mat3(model);
+    vec3 scaleSquared = vec3(dot(axes[0], axes[0]), dot(axes[1], axes[1]), dot(axes[2], axes[2]));
+    vNormal = normalize(axes * (aNormal / max(scaleSquared, vec3(1e-12))));
     vBaseColor = aBaseColor;
     vUv = aUv * uUvScale;
     // Looking the shadow up slightly off the surface avoids self-shadowing stripes ("acne").
@@ -59,20 +63,14 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
-uniform float uShadowTexel;
 out vec4 fragColor;
 
 float Shadow() {
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float ref = p.z - 0.0005;
-    float d = uShadowTexel * 0.75;
-    // Four filtered taps soften the edge without a large kernel.
-    float lit = texture(uShadowMap, vec3(p.xy + vec2(-d, -d), ref));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(d, -d), ref));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-d, d), ref));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(d, d), ref));
-    return lit * 0.25;
+    // One filtered tap (four depth comparisons blended): a soft edge a texel wide.
+    return texture(uShadowMap, vec3(p.xy, ref));
 }
 
 void main() {
@@ -89,7 +87,14 @@ void main() {
         vec3 light = uAmbient * (0.85 + 0.15 * n.y) + uLightColor * facing * shadow;
         vec3 toEye = normalize(uCameraPos - vWorldPos);
         vec3 halfway = normalize(toEye - uLightDir);
-        vec3 specular = uLightColor * pow(max(dot(n, halfway), 0.0), 32.0) * 0.12 * shadow * step(0.0001, facing);
+        // The 32nd power by five squarings: the same highlight as pow() at a fraction of its cost.
+        float highlight = max(dot(n, halfway), 0.0);
+        highlight *= highlight;
+        highlight *= highlight;
+        highlight *= highlight;
+        highlight *= highlight;
+        highlight *= highlight;
+        vec3 specular = uLightColor * highlight * 0.12 * shadow * step(0.0001, facing);
         if (uSpotEnabled) {
             vec3 toPoint = vWorldPos - uSpotPos;
             float dist = length(toPoint);
