@@ -1,6 +1,7 @@
 // Reminders in the browser, through the page's Notifications. The permission is asked for on a
-// player's tap (never on load); refused, there is one info line and nothing is shown. While the
-// page is hidden no frame runs, so a timer of the page polls the services once a second.
+// player's tap or click (never on load, never during a drag); refused, there is one info line and
+// nothing is shown. While the page is hidden no frame runs, so a timer of the page polls the
+// services once a second.
 
 #include <emscripten/emscripten.h>
 
@@ -26,8 +27,22 @@ EM_JS(void, paraglider_reminders_install, (), {
         } catch (e) {
         }
     };
-    // A click, not any touch: the browser's question must not cut into a drag.
+    // A click or a tap, not any touch: the browser's question must not cut into a drag. The game
+    // takes the touches for itself (no imitation clicks follow them), so a tap is a touch that ends
+    // near where it began, soon.
     document.addEventListener("click", ask, true);
+    var tapStart = null;
+    document.addEventListener("touchstart", function(event) {
+        var touch = event.changedTouches[0];
+        tapStart = event.touches.length == 1 && touch ? { x: touch.clientX, y: touch.clientY, time: Date.now() } : null;
+    }, true);
+    document.addEventListener("touchend", function(event) {
+        var touch = event.changedTouches[0];
+        if (tapStart && touch && Math.abs(touch.clientX - tapStart.x) < 12 && Math.abs(touch.clientY - tapStart.y) < 12 &&
+            Date.now() - tapStart.time < 600)
+            ask();
+        tapStart = null;
+    }, true);
     state.timer = setInterval(function() {
         if (document.visibilityState === "hidden")
             _paraglider_services_poll();

@@ -2,9 +2,10 @@
 // starts and runs, a finger dragged on the canvas reaches the game's input in pixels (origin bottom
 // left), a second finger does not take over, the mouse works too, the frame is drawn, the page's
 // visibility pauses the game, and preferences live in localStorage (read back, saved, and a damaged
-// value kept aside), a reminder is shown while the page is hidden once its time has come, and the
-// event log is kept in localStorage; a rewarded house advert counts down and pays only when watched
-// to its end, and a Japanese page shows the Japanese texts.
+// value kept aside), a reminder is shown while the page is hidden once its time has come (the
+// permission asked on a tap, never on load), and the event log is kept in localStorage; a rewarded
+// house advert counts down and pays only when watched to its end, and a Japanese page shows the
+// Japanese texts.
 //   node web-game.test.mjs [SITE_DIR]     (default: ../../build-web/site)
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
@@ -74,10 +75,15 @@ after(async () => {
     if (server) server.kill();
 });
 
-async function openGame({ storage = {}, query = '', locale } = {}) {
+// Opens the game on a phone page of its own context: `storage` goes into localStorage before the
+// tab's first load (a reload keeps what the game saved), `scale` is the pixel ratio, `prepare(context,
+// page)` runs before the page is asked for (routes, emulation), and `query` is added to the address.
+// Unless `waitForGame` is false it returns once the game has played a few frames, at once when the
+// page stops with an error. The page's console lines, their kinds and its errors are collected.
+async function openGame({ storage = {}, query = '', locale, scale = phone.scale, prepare, waitForGame = true } = {}) {
     const context = await browser.newContext({
         viewport: { width: phone.width, height: phone.height },
-        deviceScaleFactor: phone.scale,
+        deviceScaleFactor: scale,
         hasTouch: true,
         isMobile: true,
         ...(locale ? { locale } : {}),
@@ -96,6 +102,11 @@ async function openGame({ storage = {}, query = '', locale } = {}) {
         consoleKinds.push(message.type());
     });
     page.on('pageerror', (error) => pageErrors.push(String(error)));
+    if (prepare) await prepare(context, page);
+    if (!waitForGame) {
+        await page.goto(baseUrl + query);
+        return { context, page, consoleLines, consoleKinds, pageErrors };
+    }
     // A page that stops with an error fails at once rather than at the time limit.
     let stopped;
     const failure = new Promise((_, reject) => {
@@ -502,6 +513,42 @@ test('with notifications allowed, a reminder whose time has come is shown while 
     }
 });
 
+test('the notification permission is asked on a player\'s tap, never on page load or during a drag', async () => {
+    const { context, page } = await openGame({
+        // The permission is not decided yet, and each request is noted instead of shown.
+        prepare: (context) => context.addInitScript(() => {
+            window.permissionRequests = 0;
+            Object.defineProperty(Notification, 'permission', { configurable: true, get: () => 'default' });
+            Notification.requestPermission = () => {
+                window.permissionRequests += 1;
+                return Promise.resolve('default');
+            };
+        }),
+    });
+    try {
+        const requests = () => page.evaluate(() => window.permissionRequests);
+        await playFrames(page, 20);
+        assert.equal(await requests(), 0, 'asked as the page loaded');
+        const cdp = await context.newCDPSession(page);
+        const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+        await touch('touchStart', [{ x: 180, y: 400, id: 1 }]);
+        for (let step = 1; step <= 5; ++step) {
+            await touch('touchMove', [{ x: 180 + step * 20, y: 400, id: 1 }]);
+            await playFrames(page, 1);
+        }
+        await touch('touchEnd', []);
+        await playFrames(page, 5);
+        assert.equal(await requests(), 0, 'asked during a drag');
+        await page.touchscreen.tap(180, 400);
+        await page.waitForFunction(() => window.permissionRequests > 0, null, { timeout: frameLimitMs });
+        await page.touchscreen.tap(200, 420);
+        await playFrames(page, 5);
+        assert.equal(await requests(), 1, 'asked again on a later tap');
+    } finally {
+        await context.close();
+    }
+});
+
 test('the event log lives in localStorage: the start of the race is one JSON line there', async () => {
     const { context, page } = await openGame();
     try {
@@ -676,30 +723,23 @@ test('after a race the clear screen\'s next-level button starts the next level, 
 
 // A phone page whose background pack (paraglider-later.data) is held back until `release` is called.
 async function openWithBackgroundPackHeld(storage = {}) {
-    const context = await browser.newContext({
-        viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.scale, hasTouch: true,
-        isMobile: true,
-    });
-    await context.addInitScript((entries) => {
-        for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
-    }, storage);
     let release;
     const released = new Promise((resolve) => { release = resolve; });
-    await context.route('**/paraglider-later.data', async (route) => {
-        await released;
-        await route.continue();
-    });
-    const page = await context.newPage();
-    const consoleLines = [];
-    const pageErrors = [];
     const encodings = {};
-    page.on('console', (message) => consoleLines.push(message.text()));
-    page.on('pageerror', (error) => pageErrors.push(String(error)));
-    page.on('response', (response) => {
-        encodings[new URL(response.url()).pathname] = response.headers()['content-encoding'] || 'identity';
+    const opened = await openGame({
+        storage,
+        waitForGame: false,
+        prepare: async (context, page) => {
+            await context.route('**/paraglider-later.data', async (route) => {
+                await released;
+                await route.continue();
+            });
+            page.on('response', (response) => {
+                encodings[new URL(response.url()).pathname] = response.headers()['content-encoding'] || 'identity';
+            });
+        },
     });
-    await page.goto(baseUrl);
-    return { context, page, consoleLines, pageErrors, encodings, release };
+    return { ...opened, encodings, release };
 }
 
 const laterData = (page) => page.evaluate(() => window.Module && window.Module.laterData);
@@ -770,13 +810,8 @@ test('the page is installable: a manifest naming the game, upright and full scre
 });
 
 test('a second visit with the network cut starts the game from the service worker', async () => {
-    const context = await browser.newContext({
-        viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.scale, hasTouch: true,
-        isMobile: true,
-    });
+    const { context, page: first } = await openGame({ waitForGame: false });
     try {
-        const first = await context.newPage();
-        await first.goto(baseUrl);
         await first.waitForFunction(() => window.Module && window.Module.laterData === 'ready', null,
                                     { timeout: startLimitMs });
         // Ready once the worker has kept every file and taken charge of the page.
@@ -809,17 +844,14 @@ test('a tap makes the game full screen', async () => {
 
 test('on a notched phone at pixel ratio 3 the interface keeps clear of the insets and the 3D view is at most twice the CSS pixels', async () => {
     const scale = 3;
-    const context = await browser.newContext({
-        viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: scale, hasTouch: true,
-        isMobile: true,
+    const { context, page } = await openGame({
+        scale,
+        prepare: async (context, page) => {
+            const cdp = await context.newCDPSession(page);
+            await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 44, bottom: 30, left: 0, right: 0 } });
+        },
     });
     try {
-        const page = await context.newPage();
-        const cdp = await context.newCDPSession(page);
-        await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 44, bottom: 30, left: 0, right: 0 } });
-        await page.goto(baseUrl);
-        await page.waitForFunction(() => window.paragliderTest && window.paragliderTest.frames > 10, null,
-                                   { timeout: startLimitMs });
         const state = await hook(page);
         assert.deepEqual(state.canvas, { width: phone.width * scale, height: phone.height * scale },
                          'the interface is drawn at the screen\'s own pixels');
