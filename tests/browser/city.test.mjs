@@ -52,9 +52,10 @@ test('the city\'s cars set off after their start delay and keep driving the stre
     assert.equal(start.cars.length, 6, 'six cars in the town');
     const driving = await until((now) => now.cars.every((car, i) => distance(car, start.cars[i]) > 2),
                                 'every car should drive off');
+    // However quickly the page draws: the cars go on by half a unit, not only within their first frames.
     await game.frames(20);
-    const later = await city();
-    assert.ok(later.cars.some((car, i) => distance(car, driving.cars[i]) > 0.5), 'the cars are still driving');
+    const later = await until((now) => now.cars.some((car, i) => distance(car, driving.cars[i]) > 0.5),
+                              'the cars should still be driving');
     for (const car of later.cars) assert.ok(Math.abs(car[1]) < 0.5, `a car off the ground at ${car}`);
     assert.deepEqual(game.pageErrors, []);
 });
