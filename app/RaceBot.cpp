@@ -6,6 +6,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/physics/CollisionVolume.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -56,6 +57,7 @@ void RaceBot::BeforeFrame() {
     if (!player || player->GetGoalFlg() || pilot_ == Pilot::Straight) {
         engine::Input::ReportPointer(false, ScreenCentre());
         pressed_ = false;
+        planned_ = false;
         return;
     }
     if (!pressed_) {
@@ -117,6 +119,21 @@ void RaceBot::Steer(PlayerScript& player, const SceneObject* goal) {
     }
     toTarget = engine::Clamp(toTarget, -HEADING_LIMIT, HEADING_LIMIT);
 
+    // The plan is kept for REPLAN_SECONDS of game time (a clock set back, by a new session, plans
+    // anew).
+    const double now = engine::Time::Now();
+    constexpr double kTolerance = 1e-4;
+    if (!planned_ || now < plannedAt_ || now - plannedAt_ + kTolerance >= REPLAN_SECONDS) {
+        heading_ = PlanHeading(*player.Object(), toTarget);
+        planned_ = true;
+        plannedAt_ = now;
+    }
+    const float height = target && target != goal ? target->Position().y : CRUISE_HEIGHT;
+    pitch_ = engine::Clamp((position.y - height) * PITCH_PER_UNIT, -PITCH_LIMIT, PITCH_LIMIT);
+    ReportDrag(player, heading_, pitch_);
+}
+
+float RaceBot::PlanHeading(const SceneObject& player, float toTarget) const {
     // Every heading that leaves the look-ahead clear is fine; take the one nearest the target's
     // direction. When none is clear, take the one that flies farthest.
     // The target's own direction is tried first, so that a narrow way through that lies between
@@ -127,7 +144,7 @@ void RaceBot::Steer(PlayerScript& player, const SceneObject* goal) {
     for (float heading = -HEADING_LIMIT; heading <= HEADING_LIMIT + 1e-3f; heading += HEADING_STEP)
         headings.push_back(heading);
     for (const float heading : headings) {
-        const float free = FreeDistance(*player.Object(), heading);
+        const float free = FreeDistance(player, heading);
         const bool clear = free >= LOOK_AHEAD;
         const float turn = std::fabs(heading - heading_) / HEADING_STEP * kTurnCost;
         // When none is clear (against a wall, say), the free distance counts, and so does the
@@ -139,10 +156,7 @@ void RaceBot::Steer(PlayerScript& player, const SceneObject* goal) {
             best = heading;
         }
     }
-    heading_ = best;
-    const float height = target && target != goal ? target->Position().y : CRUISE_HEIGHT;
-    pitch_ = engine::Clamp((position.y - height) * PITCH_PER_UNIT, -PITCH_LIMIT, PITCH_LIMIT);
-    ReportDrag(player, heading_, pitch_);
+    return best;
 }
 
 float RaceBot::FreeDistance(const SceneObject& player, float heading) const {

@@ -15,8 +15,10 @@ class PlayerScript;
 // a cruising height and head for the next boost ring within reach (ahead, near it, before the
 // next marker), else
 // for the next marker of the second checkpoint course (the stage's short cut) at the marker's
-// height, else the goal line, turning away from obstacles ahead. It lets go once
-// the glider has crossed the line.
+// height, else the goal line, turning away from obstacles ahead. The look-ahead (box sweeps along
+// the headings within reach) is planned anew every REPLAN_SECONDS of game time, so the races are
+// alike at every frame rate; between plans the bot keeps the heading it chose and follows the
+// target's height every frame. It lets go once the glider has crossed the line.
 //
 // The straight pilot never touches the screen: it shows what the glider does for a player who
 // gives no input at all.
@@ -38,6 +40,8 @@ public:
 private:
     static constexpr float HEADING_LIMIT = 40.0f;
     static constexpr float HEADING_STEP = 5.0f;
+    // Game seconds between two look-ahead plans.
+    static constexpr double REPLAN_SECONDS = 0.05;
     static constexpr float LOOK_AHEAD = 160.0f;
     static constexpr float CRUISE_HEIGHT = 205.0f;
     static constexpr float PITCH_LIMIT = 30.0f;
@@ -51,6 +55,9 @@ private:
     static constexpr float MARKER_MIN_AHEAD = 10.0f;
 
     void Steer(PlayerScript& player, const engine::SceneObject* goal);
+    // The heading within reach that leaves the look-ahead clear nearest `toTarget`, else the one
+    // that flies farthest.
+    float PlanHeading(const engine::SceneObject& player, float toTarget) const;
     const engine::SceneObject* RingAhead(const engine::Vec3& position, float beforeZ) const;
     const engine::SceneObject* MarkerAhead(const engine::Vec3& position) const;
     // How far the glider can fly along `heading` before it meets something solid.
@@ -60,6 +67,8 @@ private:
     engine::Runtime& runtime_;
     Pilot pilot_;
     bool pressed_ = false;
+    bool planned_ = false;
+    double plannedAt_ = 0;
     float heading_ = 0;
     float pitch_ = 0;
 };
