@@ -25,6 +25,7 @@
 #include "engine/scene/ShapeTint.h"
 #include "framework/GlobalDataScript.h"
 #include "race/GameMainScript.h"
+#include "support/ShippedStage.h"
 
 using engine::SceneObject;
 using engine::Vec3;
@@ -82,12 +83,10 @@ TEST_P(StageStreetsTest, CarsDriveRoundTheirBlocksOnTheStreetsAndNeverMeetAGlide
     const int level = GetParam();
     GameSession::Options options;
     options.seed = 3;
-    GameSession session(options);
-    Velmora::GlobalDataScript::SetNowLevel(level);
-    engine::Runtime& world = session.Runtime();
-    engine::HeadlessRunner runner(world, 1.0f / 60.0f);
-    runner.Play(1);
-    SceneObject* stage = world.FindComponent<GameMainScript>()->LevelStage();
+    testing_support::ShippedStage shipped(level, options);
+    engine::Runtime& world = shipped.World();
+    engine::HeadlessRunner& runner = shipped.Runner();
+    SceneObject* stage = shipped.Stage();
     ASSERT_NE(stage, nullptr);
     SceneObject* city = stage->FindChild("City");
     SceneObject* traffic = stage->FindChild("Cars");
@@ -152,11 +151,8 @@ TEST_P(StageStreetsTest, CarsDriveRoundTheirBlocksOnTheStreetsAndNeverMeetAGlide
 std::vector<engine::Color> BuildingTints(int level, uint64_t seed, std::vector<engine::Color>* palettes) {
     GameSession::Options options;
     options.seed = seed;
-    GameSession session(options);
-    Velmora::GlobalDataScript::SetNowLevel(level);
-    engine::HeadlessRunner runner(session.Runtime());
-    runner.Play(1);
-    SceneObject* city = session.Runtime().FindComponent<GameMainScript>()->LevelStage()->FindChild("City");
+    testing_support::ShippedStage shipped(level, options);
+    SceneObject* city = shipped.Stage() ? shipped.Stage()->FindChild("City") : nullptr;
     std::vector<engine::Color> tints;
     if (!city)
         return tints;
@@ -197,11 +193,8 @@ TEST_P(StageStreetsTest, EveryBuildingWearsItsOwnPastelTintOverTheStagesPalette)
 }
 
 TEST_P(StageStreetsTest, TheAsphaltLiesOnlyWhereNothingStands) {
-    GameSession session(GameSession::Options{});
-    Velmora::GlobalDataScript::SetNowLevel(GetParam());
-    engine::HeadlessRunner runner(session.Runtime());
-    runner.Play(1);
-    SceneObject* stage = session.Runtime().FindComponent<GameMainScript>()->LevelStage();
+    testing_support::ShippedStage shipped(GetParam());
+    SceneObject* stage = shipped.Stage();
     ASSERT_NE(stage, nullptr);
     SceneObject* city = stage->FindChild("City");
     SceneObject* streets = stage->FindChild("Streets");

@@ -24,6 +24,7 @@
 #include "framework/GlobalDataScript.h"
 #include "race/GameMainScript.h"
 #include "race/StageControllerScript.h"
+#include "support/ShippedStage.h"
 
 using engine::SceneObject;
 using engine::Vec3;
@@ -67,19 +68,24 @@ std::vector<SceneObject*> Tagged(engine::Runtime& world, const std::string& tag)
     return found;
 }
 
-TEST(Stages, EachStageIsARealRaceWithClearRoutesForItsPilots) {
-    engine::Log::SetEchoToStderr(false);
-    engine::Resources::ClearTemplateTexts();
-    engine::Resources::ClearSearchFolders();
+// Every case loads the shipped stages from the game's own resources, quietly.
+class Stages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetEchoToStderr(false);
+        engine::Resources::ClearTemplateTexts();
+        engine::Resources::ClearSearchFolders();
+    }
+};
+
+TEST_F(Stages, EachStageIsARealRaceWithClearRoutesForItsPilots) {
     std::set<std::tuple<int, int, int>> layouts;
     for (int level = 1; level <= 5; ++level) {
         SCOPED_TRACE(level);
         engine::LogCapture log;
-        GameSession session(GameSession::Options{});
-        Velmora::GlobalDataScript::SetNowLevel(level);
-        engine::Runtime& world = session.Runtime();
-        engine::HeadlessRunner(world).Play(1);
-        auto* bootstrap = world.FindComponent<GameMainScript>();
+        testing_support::ShippedStage shipped(level);
+        engine::Runtime& world = shipped.World();
+        auto* bootstrap = shipped.Bootstrap();
         ASSERT_NE(bootstrap, nullptr);
         SceneObject* stage = bootstrap->LevelStage();
         ASSERT_NE(stage, nullptr);
@@ -162,17 +168,12 @@ std::pair<Vec3, Vec3> BoxBounds(SceneObject& object) {
     return {object.Position() - half, object.Position() + half};
 }
 
-TEST(Stages, EachStageIsBoundedAndItsGoalLineCoversTheWholeCrossSection) {
-    engine::Log::SetEchoToStderr(false);
-    engine::Resources::ClearTemplateTexts();
-    engine::Resources::ClearSearchFolders();
+TEST_F(Stages, EachStageIsBoundedAndItsGoalLineCoversTheWholeCrossSection) {
     for (int level = 1; level <= 5; ++level) {
         SCOPED_TRACE(level);
-        GameSession session(GameSession::Options{});
-        Velmora::GlobalDataScript::SetNowLevel(level);
-        engine::Runtime& world = session.Runtime();
-        engine::HeadlessRunner(world).Play(1);
-        SceneObject* stage = world.FindComponent<GameMainScript>()->LevelStage();
+        testing_support::ShippedStage shipped(level);
+        engine::Runtime& world = shipped.World();
+        SceneObject* stage = shipped.Stage();
         ASSERT_NE(stage, nullptr);
         SceneObject* ceiling = stage->FindChild("Bounds/Ceiling");
         SceneObject* left = stage->FindChild("Bounds/SideLimitLeft");
@@ -239,17 +240,12 @@ float Length(const std::vector<Vec3>& line) {
 // Each stage has three lines through it: the safe line weaves through the wide gate of every wall,
 // with boost rings along it; the short cut keeps to one street and threads each wall's narrow gap
 // between two towers, shorter by a tenth or more, and a glider a few units off it meets the wall.
-TEST(Stages, EachStageHasASafeLineARingLineAndAShorterRiskyShortCut) {
-    engine::Log::SetEchoToStderr(false);
-    engine::Resources::ClearTemplateTexts();
-    engine::Resources::ClearSearchFolders();
+TEST_F(Stages, EachStageHasASafeLineARingLineAndAShorterRiskyShortCut) {
     for (int level = 1; level <= 5; ++level) {
         SCOPED_TRACE(level);
-        GameSession session(GameSession::Options{});
-        Velmora::GlobalDataScript::SetNowLevel(level);
-        engine::Runtime& world = session.Runtime();
-        engine::HeadlessRunner(world).Play(1);
-        SceneObject* stage = world.FindComponent<GameMainScript>()->LevelStage();
+        testing_support::ShippedStage shipped(level);
+        engine::Runtime& world = shipped.World();
+        SceneObject* stage = shipped.Stage();
         ASSERT_NE(stage, nullptr);
         const Vec3 start = stage->FindChild("Player")->Position();
         const std::vector<Vec3> safe = Line(world, "CheckPoint0", start);
@@ -317,21 +313,17 @@ TEST(Stages, EachStageHasASafeLineARingLineAndAShorterRiskyShortCut) {
 // The rivals start where the chase camera sees them: in front of it, inside the middle of the
 // portrait view (its field of view is 62 degrees up and down, the screen 540 x 960), and close
 // enough to show as gliders rather than dots.
-TEST(Stages, TheRivalsLineUpInTheChaseCamerasView) {
-    engine::Log::SetEchoToStderr(false);
-    engine::Resources::ClearTemplateTexts();
-    engine::Resources::ClearSearchFolders();
+TEST_F(Stages, TheRivalsLineUpInTheChaseCamerasView) {
     const float up = std::tan(glm::radians(31.0f));
     const float across = up * 540.0f / 960.0f;
     for (int level = 1; level <= 5; ++level) {
         SCOPED_TRACE(level);
-        GameSession session(GameSession::Options{});
-        Velmora::GlobalDataScript::SetNowLevel(level);
-        engine::Runtime& world = session.Runtime();
-        engine::HeadlessRunner(world).Play(2);
+        testing_support::ShippedStage shipped(level, GameSession::Options{}, 2);
+        engine::Runtime& world = shipped.World();
         SceneObject* camera = world.FindWithTag("MainCamera");
         ASSERT_NE(camera, nullptr);
-        auto* controller = world.FindComponent<GameMainScript>()->LevelStage()->Get<StageControllerScript>();
+        ASSERT_NE(shipped.Stage(), nullptr);
+        auto* controller = shipped.Stage()->Get<StageControllerScript>();
         ASSERT_GE(controller->EnemyNum, 1);
         for (int i = 0; i < controller->EnemyNum; ++i) {
             SCOPED_TRACE(i);
@@ -344,18 +336,13 @@ TEST(Stages, TheRivalsLineUpInTheChaseCamerasView) {
     }
 }
 
-TEST(Stages, EachStageHasALookOfItsOwn) {
-    engine::Log::SetEchoToStderr(false);
-    engine::Resources::ClearTemplateTexts();
-    engine::Resources::ClearSearchFolders();
+TEST_F(Stages, EachStageHasALookOfItsOwn) {
     std::set<std::tuple<float, float, float>> skies;
     for (int level = 1; level <= 5; ++level) {
         SCOPED_TRACE(level);
-        GameSession session(GameSession::Options{});
-        Velmora::GlobalDataScript::SetNowLevel(level);
-        engine::Runtime& world = session.Runtime();
-        engine::HeadlessRunner(world).Play(1);
-        SceneObject* stage = world.FindComponent<GameMainScript>()->LevelStage();
+        testing_support::ShippedStage shipped(level);
+        engine::Runtime& world = shipped.World();
+        SceneObject* stage = shipped.Stage();
         ASSERT_NE(stage, nullptr);
         auto* sky = stage->FindChild("Sky") ? stage->FindChild("Sky")->Get<engine::SkyDome>() : nullptr;
         ASSERT_NE(sky, nullptr);
