@@ -8,71 +8,34 @@
 // Japanese texts.
 //   node web-game.test.mjs [SITE_DIR]     (default: ../../build-web/site)
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { existsSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { chromium } from 'playwright-core';
+import { limits, phone, siteFolder, startGameSite } from './game-page.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const siteDir = path.resolve(process.argv[2] || path.join(here, '..', '..', 'build-web', 'site'));
-const chromiumPath = process.env.PARAGLIDER_CHROMIUM || '/usr/bin/chromium';
+const siteDir = siteFolder(process.argv[2]);
 const storageKey = 'com.velmora.paragliderrace/preferences.json';
 // Bounds on how long the page may take to get somewhere, so that a broken build fails instead of
 // hanging; no check depends on how fast anything runs.
-const startLimitMs = 120000;
-const frameLimitMs = 30000;
+const startLimitMs = limits.startMs;
+const frameLimitMs = limits.frameMs;
 const raceLimitMs = 180000;
 
-// The phone the pages run on: CSS pixels and the pixel ratio.
-const phone = { width: 360, height: 640, scale: 2 };
-
-let server;
+let site;
 let baseUrl;
 let browser;
 
-function startServer(folder) {
-    return new Promise((resolve, reject) => {
-        // The project's server: it sends the pre-compressed forms of the files, as ./play --web does.
-        const serveScript = path.join(here, '..', '..', 'tools', 'web', 'serve.py');
-        const child = spawn('python3', ['-u', serveScript, '--bind', '127.0.0.1', '--port', '0', folder], {
-            stdio: ['ignore', 'pipe', 'pipe'],
-        });
-        let output = '';
-        const onData = (chunk) => {
-            output += chunk.toString();
-            const match = /port (\d+)/.exec(output);
-            if (match) {
-                child.stdout.off('data', onData);
-                resolve({ child, url: `http://127.0.0.1:${match[1]}/` });
-            }
-        };
-        child.stdout.on('data', onData);
-        child.stderr.on('data', () => {});  // request log lines
-        child.on('exit', (code) => reject(new Error(`the web server stopped (${code}): ${output}`)));
-    });
-}
-
 before(async () => {
-    assert.ok(existsSync(path.join(siteDir, 'index.html')), `no web build in ${siteDir}`);
-    assert.ok(existsSync(chromiumPath), `no Chromium at ${chromiumPath}`);
-    const started = await startServer(siteDir);
-    server = started.child;
-    baseUrl = started.url;
-    // No background traffic: the machine's network is closed. Playwright adds --no-sandbox itself.
-    browser = await chromium.launch({
-        executablePath: chromiumPath,
-        headless: true,
-        args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic',
-               '--no-first-run'],
-    });
+    site = await startGameSite(siteDir);
+    baseUrl = site.url;
+    browser = site.browser;
 });
 
 after(async () => {
-    if (browser) await browser.close();
-    if (server) server.kill();
+    if (site) await site.close();
 });
 
 // Opens the game on a phone page of its own context: `storage` goes into localStorage before the
