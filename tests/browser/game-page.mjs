@@ -104,11 +104,11 @@ export async function openGamePage(site, query = '') {
     };
 }
 
-// The mean brightness (0 to 255) of a PNG's pixels, decoded by the page itself.
-export async function meanBrightness(page, png) {
-    return page.evaluate(async (base64) => {
+// A PNG's pixels as RGBA bytes, decoded by the page itself (the browser has the decoder).
+export async function pngPixels(page, png) {
+    const base64 = await page.evaluate(async (encoded) => {
         const image = new Image();
-        image.src = `data:image/png;base64,${base64}`;
+        image.src = `data:image/png;base64,${encoded}`;
         await image.decode();
         const canvas = document.createElement('canvas');
         canvas.width = image.width;
@@ -116,8 +116,17 @@ export async function meanBrightness(page, png) {
         const context = canvas.getContext('2d');
         context.drawImage(image, 0, 0);
         const { data } = context.getImageData(0, 0, image.width, image.height);
-        let sum = 0;
-        for (let i = 0; i < data.length; i += 4) sum += (data[i] + data[i + 1] + data[i + 2]) / 3;
-        return sum / (data.length / 4);
+        let text = '';
+        for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+        return btoa(text);
     }, png.toString('base64'));
+    return Buffer.from(base64, 'base64');
+}
+
+// The mean brightness (0 to 255) of a PNG's pixels.
+export async function meanBrightness(page, png) {
+    const data = await pngPixels(page, png);
+    let sum = 0;
+    for (let i = 0; i < data.length; i += 4) sum += (data[i] + data[i + 1] + data[i + 2]) / 3;
+    return sum / (data.length / 4);
 }

@@ -13,7 +13,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { limits, phone, siteFolder, startGameSite } from './game-page.mjs';
+import { limits, phone, pngPixels, siteFolder, startGameSite } from './game-page.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const siteDir = siteFolder(process.argv[2]);
@@ -109,28 +109,18 @@ function assertPointerAt(pointer, cssX, cssY, what) {
               `${what}: the game saw the pointer at (${pointer.x}, ${pointer.y}), expected (${expected.x}, ${expected.y})`);
 }
 
-// The share of the most common colour among the pixels of a PNG, decoded by the page itself.
+// The share of the most common colour among the pixels of a PNG.
 async function dominantColourShare(page, png) {
-    return page.evaluate(async (base64) => {
-        const image = new Image();
-        image.src = `data:image/png;base64,${base64}`;
-        await image.decode();
-        const canvas = document.createElement('canvas');
-        canvas.width = image.width;
-        canvas.height = image.height;
-        const context = canvas.getContext('2d');
-        context.drawImage(image, 0, 0);
-        const { data } = context.getImageData(0, 0, image.width, image.height);
-        const counts = new Map();
-        let most = 0;
-        for (let i = 0; i < data.length; i += 4) {
-            const key = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
-            const count = (counts.get(key) || 0) + 1;
-            counts.set(key, count);
-            most = Math.max(most, count);
-        }
-        return { share: most / (data.length / 4), colours: counts.size };
-    }, png.toString('base64'));
+    const data = await pngPixels(page, png);
+    const counts = new Map();
+    let most = 0;
+    for (let i = 0; i < data.length; i += 4) {
+        const key = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+        const count = (counts.get(key) || 0) + 1;
+        counts.set(key, count);
+        most = Math.max(most, count);
+    }
+    return { share: most / (data.length / 4), colours: counts.size };
 }
 
 test('the game starts, fills the screen and draws a frame that is not one colour', async () => {
@@ -534,24 +524,14 @@ const adverts = async (page) => (await page.evaluate(() => window.paragliderTest
 
 // The share of a PNG's pixels within `tolerance` of a colour (in each channel).
 async function colourShare(page, png, [r, g, b], tolerance) {
-    return page.evaluate(async ({ base64, r, g, b, tolerance }) => {
-        const image = new Image();
-        image.src = `data:image/png;base64,${base64}`;
-        await image.decode();
-        const canvas = document.createElement('canvas');
-        canvas.width = image.width;
-        canvas.height = image.height;
-        const context = canvas.getContext('2d');
-        context.drawImage(image, 0, 0);
-        const { data } = context.getImageData(0, 0, image.width, image.height);
-        let near = 0;
-        for (let i = 0; i < data.length; i += 4) {
-            if (Math.abs(data[i] - r) <= tolerance && Math.abs(data[i + 1] - g) <= tolerance &&
-                Math.abs(data[i + 2] - b) <= tolerance)
-                ++near;
-        }
-        return near / (data.length / 4);
-    }, { base64: png.toString('base64'), r, g, b, tolerance });
+    const data = await pngPixels(page, png);
+    let near = 0;
+    for (let i = 0; i < data.length; i += 4) {
+        if (Math.abs(data[i] - r) <= tolerance && Math.abs(data[i + 1] - g) <= tolerance &&
+            Math.abs(data[i + 2] - b) <= tolerance)
+            ++near;
+    }
+    return near / (data.length / 4);
 }
 
 async function showRewardedAdvert(page) {
