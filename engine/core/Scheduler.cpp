@@ -14,28 +14,32 @@ constexpr double kTimeTolerance = 1e-5;
 }  // namespace
 
 Sequence& Sequence::Do(std::function<void()> action) {
-    Step step{Step::Kind::Action};
+    Step step;
+    step.kind = Step::Kind::Action;
     step.action = std::move(action);
     steps_.push_back(std::move(step));
     return *this;
 }
 
 Sequence& Sequence::Wait(float seconds) {
-    Step step{Step::Kind::WaitSeconds};
+    Step step;
+    step.kind = Step::Kind::WaitSeconds;
     step.seconds = seconds;
     steps_.push_back(std::move(step));
     return *this;
 }
 
 Sequence& Sequence::WaitUntil(std::function<bool()> condition) {
-    Step step{Step::Kind::WaitCondition};
+    Step step;
+    step.kind = Step::Kind::WaitCondition;
     step.condition = std::move(condition);
     steps_.push_back(std::move(step));
     return *this;
 }
 
 Sequence& Sequence::WaitFrames(int frames) {
-    Step step{Step::Kind::WaitFrames};
+    Step step;
+    step.kind = Step::Kind::WaitFrames;
     step.frames = frames;
     steps_.push_back(std::move(step));
     return *this;

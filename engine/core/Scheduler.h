@@ -21,7 +21,7 @@ public:
 private:
     friend class Scheduler;
     struct Step {
-        enum class Kind { Action, WaitSeconds, WaitCondition, WaitFrames } kind;
+        enum class Kind { Action, WaitSeconds, WaitCondition, WaitFrames } kind = Kind::Action;
         std::function<void()> action;
         std::function<bool()> condition;
         float seconds = 0;

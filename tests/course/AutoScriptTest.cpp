@@ -232,8 +232,9 @@ TEST_F(AutoScriptTest, ATargetLeftMoreThanTenBehindIsGivenUpWhenTheSweepMeetsSom
         EXPECT_EQ(pilot->GetTagName(), c.givesUp ? "" : "Item");
         EXPECT_FLOAT_EQ(pilot->GetRayRange(), c.rayRange);
         EXPECT_FLOAT_EQ(pilot->GetRaySize(), c.rayRange - 10);
-        if (c.givesUp)
+        if (c.givesUp) {
             EXPECT_FLOAT_EQ(pilot->GetMoveY(), -1);
+        }
     }
 }
 
@@ -308,8 +309,9 @@ TEST_F(AutoScriptTest, ANormalPilotSwitchesToTheNextMarkerWithinFiveAndKeepsItsV
         EXPECT_EQ(pilot->GetCheckPointCount(), c.switches ? 1 : 0);
         ExpectNear(Velocity(pilot), before, 1e-3f);
         Play(1);
-        if (c.switches)
+        if (c.switches) {
             EXPECT_GT(Velocity(pilot).x, 30.0f) << "then heads for the next marker, off to the side";
+        }
         hook->SetHook(nullptr);
         // Later pilots see only their own markers.
         for (SceneObject* marker : World().FindAllWithTag("CheckPoint0"))
@@ -499,8 +501,9 @@ TEST_F(AutoScriptTest,
         SceneObject* wall = Box("Wall", "Obstacle", {x + 50, 100, 0}, {2, 2, 2});
         pilot->OnContactStay(With(wall));
         EXPECT_FLOAT_EQ(pilot->GetMoveX(), c.moveX);
-        if (c.steering == Steering::None)
+        if (c.steering == Steering::None) {
             EXPECT_EQ(pilot->GetHitObj(), wall);
+        }
         const Vec3 expected = pilot->Object()->Rotation() *
                               Vec3(0, pilot->GetMoveY(), pilot->Speed * (c.invincible ? 1.5f : 1.0f));
         ExpectNear(Velocity(pilot), expected, 1e-3f);

@@ -208,7 +208,7 @@ TEST_F(PointRingPullTest, AGliderRightOnTheCentreIsOnlySlowed) {
 TEST_F(PointRingPullTest, AGliderPastTheRingsPlaneIsNotPulledBack) {
     // Drawn back toward the centre, a glider that has just flown through would fly through again
     // and again, held by the ring for ever.
-    SceneObject* ring = Ring({0, 100, 100});
+    Ring({0, 100, 100});
     testing_support::TestGlider* glider = Drifter({3, 101, 108}, "Human", true);
     engine::PhysicsBody* body = glider->GetParagliderRig();
     const Vec3 v0(0, -1, 40);

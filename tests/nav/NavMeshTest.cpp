@@ -95,8 +95,9 @@ TEST(NavMeshTest, AnAgentDrivesRoundTheBlockToItsTargetAndNeverThroughIt) {
         EXPECT_LT(glm::length(mesh->AgentPosition(car) - target), 0.5f);
         EXPECT_GT(taken, 48.0f / 4.0f * 0.9f) << "no faster than its top speed allows";
     }
-    if (NavMesh::FollowsPaths())
+    if (NavMesh::FollowsPaths()) {
         EXPECT_LT(polygons[1], polygons[0]) << "whole edges make fewer polygons";
+    }
 }
 
 TEST(NavMeshTest, TwoAgentsMeetingHeadOnSteerPastEachOther) {

@@ -42,8 +42,9 @@ TEST_F(SlideTest, ABodyDrivenHeadOnIntoAWallGetsRoundItByTheNearerEdge) {
         for (int step = 0; step < 3 * kStepsPerSecond / 2; ++step) {
             Steps(1);
             const Vec3 at = Where(glider);
-            if (std::fabs(at.x) < 5.0f)
+            if (std::fabs(at.x) < 5.0f) {
                 ASSERT_LT(at.z, 9.0f) << "never into the wall, step " << step;
+            }
         }
         EXPECT_GT(Where(glider).z, 11.0f) << "past the wall";
         EXPECT_GT(Where(glider).x * c.side, 5.0f) << "by the nearer edge";
