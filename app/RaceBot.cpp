@@ -138,25 +138,49 @@ float RaceBot::PlanHeading(const SceneObject& player, float toTarget) const {
     // direction. When none is clear, take the one that flies farthest.
     // The target's own direction is tried first, so that a narrow way through that lies between
     // two steps is found too.
-    float best = heading_;
-    float bestScore = -1e9f;
     std::vector<float> headings{toTarget};
     for (float heading = -HEADING_LIMIT; heading <= HEADING_LIMIT + 1e-3f; heading += HEADING_STEP)
         headings.push_back(heading);
-    for (const float heading : headings) {
-        const float free = FreeDistance(player, heading);
-        const bool clear = free >= LOOK_AHEAD;
-        const float turn = std::fabs(heading - heading_) / HEADING_STEP * kTurnCost;
-        // When none is clear (against a wall, say), the free distance counts, and so does the
-        // target's side: sliding along a wall toward the target finds the way through.
-        const float aside = std::fabs(heading - toTarget);
-        const float score = clear ? 1e6f - aside * 10.0f - turn : free - turn - aside * kBlockedAsideCost;
-        if (score > bestScore) {
-            bestScore = score;
-            best = heading;
+    // A clear heading's score does not depend on how far it is free, and every clear heading
+    // outscores every blocked one: so the headings are swept best clear score first, and the first
+    // one found clear is the choice (a later one could only tie it, and ties go to the earlier in
+    // the list). Only when none is clear does every free distance count.
+    std::vector<size_t> order(headings.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return ClearScore(headings[a], toTarget) > ClearScore(headings[b], toTarget);
+    });
+    std::vector<float> scores(headings.size());
+    for (const size_t i : order) {
+        const float free = FreeDistance(player, headings[i]);
+        if (free >= LOOK_AHEAD)
+            return headings[i];
+        scores[i] = BlockedScore(headings[i], toTarget, free);
+    }
+    float best = heading_;
+    float bestScore = -1e9f;
+    for (size_t i = 0; i < headings.size(); ++i) {
+        if (scores[i] > bestScore) {
+            bestScore = scores[i];
+            best = headings[i];
         }
     }
     return best;
+}
+
+float RaceBot::TurnCost(float heading) const {
+    return std::fabs(heading - heading_) / HEADING_STEP * kTurnCost;
+}
+
+float RaceBot::ClearScore(float heading, float toTarget) const {
+    return 1e6f - std::fabs(heading - toTarget) * 10.0f - TurnCost(heading);
+}
+
+float RaceBot::BlockedScore(float heading, float toTarget, float free) const {
+    // When none is clear (against a wall, say), the free distance counts, and so does the
+    // target's side: sliding along a wall toward the target finds the way through.
+    return free - TurnCost(heading) - std::fabs(heading - toTarget) * kBlockedAsideCost;
 }
 
 float RaceBot::FreeDistance(const SceneObject& player, float heading) const {

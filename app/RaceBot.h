@@ -58,6 +58,11 @@ private:
     // The heading within reach that leaves the look-ahead clear nearest `toTarget`, else the one
     // that flies farthest.
     float PlanHeading(const engine::SceneObject& player, float toTarget) const;
+    // The scores of a heading that leaves the look-ahead clear, and of one that is free for `free`.
+    float ClearScore(float heading, float toTarget) const;
+    float BlockedScore(float heading, float toTarget, float free) const;
+    // Each step of heading away from the one flown now costs as much as this much free distance.
+    float TurnCost(float heading) const;
     const engine::SceneObject* RingAhead(const engine::Vec3& position, float beforeZ) const;
     const engine::SceneObject* MarkerAhead(const engine::Vec3& position) const;
     // How far the glider can fly along `heading` before it meets something solid.
