@@ -7,6 +7,7 @@
 
 #include "engine/physics/BodyNative.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/PlainOverlap.h"
 
 namespace engine::physics {
 namespace {
@@ -119,6 +120,16 @@ bool SweepQuery::StartsInside(const CollisionVolume::Native& volume, const btCol
     return std::find(startOverlaps_.begin(), startOverlaps_.end(), volume.serial) != startOverlaps_.end();
 }
 
+PlainOverlap::Answer SweepQuery::PlainOverlapOf(const btCollisionObject& object) const {
+    // Only an object that is one volume is answered here; a body's compound names its volumes by
+    // the child Bullet finds.
+    const ColliderTag* tag = TagOf(&object);
+    if (!tag || !tag->volume)
+        return PlainOverlap::Answer::AskBullet;
+    return PlainOverlap::Decide(*static_cast<const btBoxShape*>(probe_->getCollisionShape()),
+                                probe_->getWorldTransform().getOrigin(), object);
+}
+
 void SweepQuery::TestStart(const btCollisionObject& object) {
     const btVector3& start = probe_->getWorldTransform().getOrigin();
     if (known_) {
@@ -142,7 +153,11 @@ void SweepQuery::TestStart(const btCollisionObject& object) {
     // (Not kept when passed over: that depends on this sweep's mask and ignored hierarchy.)
     if (!overlaps.needsCollision(const_cast<btCollisionObject&>(object).getBroadphaseHandle()))
         return;
-    world_.contactPairTest(probe_, const_cast<btCollisionObject*>(&object), overlaps);
+    const PlainOverlap::Answer plain = PlainOverlapOf(object);
+    if (plain == PlainOverlap::Answer::Overlapping)
+        found.push_back(TagOf(&object)->volume->serial);
+    else if (plain == PlainOverlap::Answer::AskBullet)
+        world_.contactPairTest(probe_, const_cast<btCollisionObject*>(&object), overlaps);
     startOverlaps_.insert(startOverlaps_.end(), found.begin(), found.end());
     if (known_)
         known_->Store(start, probeHalfExtents_, &object, std::move(found));

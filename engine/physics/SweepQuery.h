@@ -9,6 +9,7 @@
 
 #include "engine/physics/ColliderTag.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PlainOverlap.h"
 #include "engine/physics/StartOverlapCache.h"
 #include "engine/physics/VolumeNative.h"
 
@@ -50,6 +51,8 @@ private:
     bool StartsInside(const CollisionVolume::Native& volume, const btCollisionObject& object);
     // The contact test of the box at its start against one object; adds what it overlaps.
     void TestStart(const btCollisionObject& object);
+    // The start test answered without Bullet's solver, where it is plain (see PlainOverlap).
+    PlainOverlap::Answer PlainOverlapOf(const btCollisionObject& object) const;
 
     btCollisionWorld& world_;
     LayerMask mask_;
