@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "UiSystem.h"
 #include "engine/core/FieldReader.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -23,6 +24,15 @@ namespace {
 constexpr float kRestSpeed = 8.0f;
 
 }  // namespace
+
+void ScrollArea::OnEnabled() {
+    Object()->GetRuntime().GetService<UiSystem>().AddScrollArea(this);
+}
+
+void ScrollArea::OnDisabled() {
+    if (UiSystem* system = Object()->GetRuntime().FindService<UiSystem>())
+        system->RemoveScrollArea(this);
+}
 
 void ScrollArea::Fling(const Vec2& velocity) {
     velocity_ = inertia_ ? Vec2(horizontal_ ? velocity.x : 0.0f, vertical_ ? velocity.y : 0.0f) : Vec2(0.0f);

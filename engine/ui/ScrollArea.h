@@ -21,6 +21,8 @@ class ScrollArea : public Component {
 public:
     void ReadFields(FieldReader& fields) override;
     void OnFrame() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
     SceneObject* Content() const;
     bool Vertical() const { return vertical_; }

@@ -87,7 +87,12 @@ const UiLayout& UiSystem::Layout(float screenWidth, float screenHeight) {
     const float sy = screenHeight / static_cast<float>(Input::ScreenHeight());
     insets = {insets.left * sx, insets.bottom * sy, insets.right * sx, insets.top * sy};
     layout_.Build(canvases_, screenWidth, screenHeight, insets);
+    layoutLeft_ = false;
     return layout_;
+}
+
+const UiLayout& UiSystem::FrameLayout() {
+    return layoutLeft_ ? Layout() : layout_;
 }
 
 SceneObject* UiSystem::PressedControl() const {
@@ -125,6 +130,15 @@ void UiSystem::RemoveCanvas(UiCanvas* canvas) {
     canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), canvas), canvases_.end());
 }
 
+void UiSystem::AddScrollArea(ScrollArea* area) {
+    if (std::find(scrollAreas_.begin(), scrollAreas_.end(), area) == scrollAreas_.end())
+        scrollAreas_.push_back(area);
+}
+
+void UiSystem::RemoveScrollArea(ScrollArea* area) {
+    scrollAreas_.erase(std::remove(scrollAreas_.begin(), scrollAreas_.end(), area), scrollAreas_.end());
+}
+
 void UiSystem::AddOverlay(const OverlayEntry& entry) {
     overlay_.push_back(entry);
 }
@@ -142,7 +156,7 @@ bool UiSystem::OverOverlayButton(const Vec2& point) const {
 SceneObject* UiSystem::ControlAt(const Vec2& point) {
     if (OverOverlayButton(point))
         return nullptr;
-    const UiElement* hit = layout_.HitTest(point);
+    const UiElement* hit = FrameLayout().HitTest(point);
     return hit ? ControlOf(hit->object) : nullptr;
 }
 
@@ -151,13 +165,18 @@ void UiSystem::EndOfFrame() {
     lastOverlay_.swap(overlay_);
     overlay_.clear();
     const Vec2 point = Input::PointerPosition();
-    Layout();
+    // Laid out when the pointer's handling below or a backend reads it, not on every frame
+    // (nothing moves the interface between the frame's end and those reads); scroll areas take
+    // their range from each frame's layout.
+    layoutLeft_ = true;
+    if (!scrollAreas_.empty())
+        Layout();
     if (Input::PointerPressed()) {
         downPosition_ = point;
         lastPosition_ = point;
         dragging_ = false;
         pressed_ = ControlAt(point);
-        const UiElement* hit = OverOverlayButton(point) ? nullptr : layout_.HitTest(point);
+        const UiElement* hit = OverOverlayButton(point) ? nullptr : FrameLayout().HitTest(point);
         scrolling_ = hit ? ScrollAreaOf(hit->object) : nullptr;
         dragSamples_.clear();
         heldStill_ = 0.0;
@@ -171,7 +190,7 @@ void UiSystem::EndOfFrame() {
     } else if (Input::PointerHeld()) {
         SceneObject* areaObject = scrolling_.Get();
         ScrollArea* area = areaObject ? EnabledOn<ScrollArea>(*areaObject) : nullptr;
-        const UiElement* element = area ? layout_.Find(areaObject) : nullptr;
+        const UiElement* element = area ? FrameLayout().Find(areaObject) : nullptr;
         if (element) {
             const Vec2 scale = glm::max(element->scale, Vec2(1e-6f));
             if (!dragging_ && glm::length(point - downPosition_) > kDragThreshold * scale.y) {
@@ -278,6 +297,8 @@ void UiSystem::ObjectDeactivating(SceneObject& object) {
 void UiSystem::ComponentDestroying(Component& component) {
     if (auto* canvas = dynamic_cast<UiCanvas*>(&component))
         RemoveCanvas(canvas);
+    else if (auto* area = dynamic_cast<ScrollArea*>(&component))
+        RemoveScrollArea(area);
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 namespace engine {
 
 class InputFieldWidget;
+class ScrollArea;
 class UiCanvas;
 
 // The runtime's interface service: knows the active canvases, lays them out for the screen size
@@ -51,6 +52,10 @@ public:
     void AddCanvas(UiCanvas* canvas);
     void RemoveCanvas(UiCanvas* canvas);
     const std::vector<UiCanvas*>& Canvases() const { return canvases_; }
+    // The enabled scroll areas: while there is one, the frame's end lays the screen out every
+    // frame, since the layout sets how far each can scroll.
+    void AddScrollArea(ScrollArea* area);
+    void RemoveScrollArea(ScrollArea* area);
 
     // Immediate-mode entries (DebugOverlay): those made this frame, and those of the last finished
     // frame (which the presentation draws and the pointer meets).
@@ -70,6 +75,8 @@ public:
     void ComponentDestroying(Component& component) override;
 
 private:
+    // The layout of the last frame's end: built when first read, if the frame's end left it.
+    const UiLayout& FrameLayout();
     SceneObject* ControlAt(const Vec2& point);
     bool OverOverlayButton(const Vec2& point) const;
     void Activate(SceneObject& control);
@@ -81,7 +88,10 @@ private:
 
     Runtime& runtime_;
     std::vector<UiCanvas*> canvases_;
+    std::vector<ScrollArea*> scrollAreas_;
     UiLayout layout_;
+    // The frame ended since layout_ was built: the next read builds it.
+    bool layoutLeft_ = false;
     ObjectRef pressed_;
     ObjectRef scrolling_;  // the scroll area a held pointer may drag
     ObjectRef editing_;

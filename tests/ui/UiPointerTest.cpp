@@ -113,6 +113,22 @@ TEST_F(UiPointerTest, HidingAButtonWhileHeldCancelsItsPress) {
     EXPECT_EQ(presses_, "");
 }
 
+// A backend asks between frames (a browser opens an address within the release itself): the
+// answer follows the last frame's end, though no press made that frame lay the screen out.
+TEST_F(UiPointerTest, BetweenFramesTheLastFramesLayoutAnswers) {
+    auto& ui = World().GetService<UiSystem>();
+    root_->FindChild("B")->Get<engine::ButtonWidget>()->SetOpensAddress("https://example.org/b");
+    Down(kOnB);
+    EXPECT_EQ(ui.AddressPressedAt(kOnB), "https://example.org/b");
+    Up(kOnB);
+    root_->FindChild("B")->SetActive(false);
+    Play(1);
+    EXPECT_EQ(ui.AddressPressedAt(kOnB), "") << "hidden at the last frame";
+    root_->FindChild("B")->SetActive(true);
+    Play(1);
+    EXPECT_EQ(ui.AddressPressedAt(kOnB), "https://example.org/b") << "shown again at the last frame";
+}
+
 TEST_F(UiPointerTest, AHandlerAddedAtRunTimeHearsLaterPresses) {
     int extra = 0;
     Tap(kOnB);

@@ -325,4 +325,21 @@ TEST_F(ScrollAreaTest, ATouchStopsAFlingAndNoInertiaMeansNoFling) {
     EXPECT_NEAR(area_->Offset().y, 120, 0.01f);
 }
 
+// The frame's end lays the screen out only when something reads it, except while a scroll area
+// is on screen: its range follows its content on every frame, touched or not.
+TEST_F(ScrollAreaTest, TheRangeFollowsTheContentWithNoPointerDown) {
+    Play(1);
+    EXPECT_NEAR(area_->Range().y, 600, 0.01f);
+    root_->FindChild("List/Content/Item9")->SetActive(false);
+    root_->FindChild("List/Content/Item8")->SetActive(false);
+    Play(1);
+    EXPECT_NEAR(area_->Range().y, 400, 0.01f) << "two items fewer, two rows less to scroll";
+    root_->FindChild("List")->SetActive(false);
+    Play(1);
+    root_->FindChild("List")->SetActive(true);
+    root_->FindChild("List/Content/Item9")->SetActive(true);
+    Play(1);
+    EXPECT_NEAR(area_->Range().y, 500, 0.01f) << "shown again, it is laid out again";
+}
+
 }  // namespace
