@@ -109,7 +109,19 @@ bool SweepQuery::RejectsWholly(const ColliderTag* tag) const {
 
 bool SweepQuery::StartsInsideOnly(const btCollisionObject& object) {
     const ColliderTag* tag = TagOf(&object);
-    return tag && tag->volume && StartsInside(*tag->volume, object);
+    if (!tag)
+        return false;
+    if (tag->volume)
+        return StartsInside(*tag->volume, object);
+    if (!tag->body)
+        return false;
+    // A body's compound: passed over when each solid volume that may be hit is one the box starts
+    // inside (RejectsWholly has left only compounds with such a volume).
+    for (const CollisionVolume::Native* volume : tag->body->solids) {
+        if (volume && MayHit(*volume) && !StartsInside(*volume, object))
+            return false;
+    }
+    return true;
 }
 
 bool SweepQuery::StartsInside(const CollisionVolume::Native& volume, const btCollisionObject& object) {

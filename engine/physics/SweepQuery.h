@@ -21,9 +21,9 @@ namespace engine::physics {
 //
 // Whether the box starts inside a volume is asked only of the Bullet objects the sweep meets, and
 // only of those whose broadphase bounds reach the box where it starts: the same test, object by
-// object, that a contact test of the box against the whole world would make there. An object the
-// box starts inside, with no other volume to it, is not swept against at all: it could never be
-// the hit.
+// object, that a contact test of the box against the whole world would make there. An object whose
+// every volume that may be hit is one the box starts inside (a single volume, or each solid of a
+// body) is not swept against at all: it could never be the hit.
 class SweepQuery {
 public:
     // `known` (may be null) holds start tests of earlier sweeps in the same world state.
@@ -41,7 +41,8 @@ public:
     // start (all off the layer mask or in the ignored hierarchy): such objects are passed over before
     // Bullet does any work on them, which leaves the result as it was.
     bool RejectsWholly(const ColliderTag* tag) const;
-    // True when the object is a single volume that may be hit but that the box starts inside.
+    // True when every volume of the object that may be hit is one the box starts inside: the
+    // sweep can never take a hit on it.
     bool StartsInsideOnly(const btCollisionObject& object);
 
 private:

@@ -160,19 +160,21 @@ TEST_F(SweepTest, AVolumeSwitchedOffIsNotHit) {
 
 // The start is tested object by object against what the sweep meets: a volume the box starts in
 // is left out, whatever lies behind it is still found, and a body the box starts in is still hit
-// by its other volumes.
+// by its other volumes (and passed over when it has none).
 TEST_F(SweepTest, WhatTheBoxStartsInIsLeftOutAndWhatLiesBehindItIsHit) {
     struct StartCase {
         const char* what;
         bool body;          // the two volumes belong to one kinematic body
         bool startTrigger;  // the volume the box starts in is a trigger
         const char* expectedHit;
+        bool aheadApart = false;  // the volume ahead is a static wall, not the body's
     };
     const StartCase cases[] = {
         {"a trigger it starts in, a wall behind", false, true, "Ahead"},
         {"a wall it starts in, a wall behind", false, false, "Ahead"},
         {"one body: it starts in one of its volumes, the other ahead", true, false, "Ahead"},
         {"one body: it starts in its trigger, its solid ahead", true, true, "Ahead"},
+        {"one body: it starts in its only solid, a wall behind", true, false, "Ahead", true},
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -183,7 +185,7 @@ TEST_F(SweepTest, WhatTheBoxStartsInIsLeftOutAndWhatLiesBehindItIsHit) {
             carrier->Add<engine::PhysicsBody>()->SetKinematic(true);
         }
         Box("Around", Vec3(0, 0, 1), Vec3(2, 2, 4), c.startTrigger, carrier);
-        Box("Ahead", Vec3(0, 0, 12), Vec3(2, 2, 2), false, carrier);
+        Box("Ahead", Vec3(0, 0, 12), Vec3(2, 2, 2), false, c.aheadApart ? nullptr : carrier);
         Steps(1);
         for (int frame = 0; frame < 2; ++frame) {
             const auto hit = Physics().SweepBox(Vec3(0), Vec3(kHalf), Vec3(0, 0, 1), kReach);
