@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 namespace engine::physics {
@@ -12,6 +13,9 @@ using Answer = PlainOverlap::Answer;
 
 // Boxes thinner than this keep Bullet's own test: their margin is a large part of them.
 constexpr btScalar kSmallestHalfExtent = 0.1f;
+// Golden-section steps along a capsule's axis: the nearest point is found to within 0.618^40 of
+// the axis's length, far inside the tolerance.
+constexpr int kAxisSearchSteps = 40;
 
 bool Unturned(const btTransform& pose) {
     return pose.getBasis() == btMatrix3x3::getIdentity();
@@ -19,8 +23,15 @@ bool Unturned(const btTransform& pose) {
 
 bool Plain(const btBoxShape& box) {
     const btVector3 half = box.getHalfExtentsWithMargin();
-    return half.minAxis() >= 0 && half[half.minAxis()] >= kSmallestHalfExtent &&
-           box.getMargin() < kSmallestHalfExtent;
+    return half[half.minAxis()] >= kSmallestHalfExtent && box.getMargin() < kSmallestHalfExtent;
+}
+
+Answer FromDistance(btScalar distance) {
+    if (distance > PlainOverlap::TOLERANCE)
+        return Answer::Apart;
+    if (distance < -PlainOverlap::TOLERANCE)
+        return Answer::Overlapping;
+    return Answer::AskBullet;
 }
 
 // Two unturned boxes. Apart: a gap along some axis (the rounded boxes lie inside the sharp ones).
@@ -40,45 +51,85 @@ Answer BoxAndBox(const btBoxShape& a, const btVector3& centerA, const btBoxShape
     return Answer::AskBullet;
 }
 
-// An unturned box and a sphere: Bullet's distance is the sphere centre's from the box's core (the
-// box shrunk by its margin, negative inside it), less the margin and the radius.
-Answer BoxAndSphere(const btBoxShape& box, const btVector3& center, const btSphereShape& sphere,
-                    const btVector3& sphereCenter) {
-    const btVector3 core = box.getHalfExtentsWithMargin() - btVector3(1, 1, 1) * box.getMargin();
+// A point's signed distance from an unturned box of half extents `half` at `center` (negative
+// inside).
+btScalar SignedDistance(const btVector3& point, const btVector3& center, const btVector3& half) {
     btScalar outside2 = 0, inside = -1e30f;
     for (int axis = 0; axis < 3; ++axis) {
-        const btScalar beyond = std::fabs(sphereCenter[axis] - center[axis]) - core[axis];
+        const btScalar beyond = std::fabs(point[axis] - center[axis]) - half[axis];
         if (beyond > 0)
             outside2 += beyond * beyond;
         inside = std::max(inside, beyond);
     }
-    const btScalar fromCore = outside2 > 0 ? std::sqrt(outside2) : std::min(inside, btScalar(0));
-    const btScalar distance = fromCore - box.getMargin() - sphere.getRadius();
-    if (distance > PlainOverlap::TOLERANCE)
-        return Answer::Apart;
-    if (distance < -PlainOverlap::TOLERANCE)
-        return Answer::Overlapping;
-    return Answer::AskBullet;
+    return outside2 > 0 ? std::sqrt(outside2) : std::min(inside, btScalar(0));
+}
+
+// An unturned box and a segment from `a` to `b` with a radius (a sphere when the two ends meet, a
+// capsule otherwise). Bullet's distance is the segment's from the box's core (the box shrunk by
+// its margin), less the margin and the radius. Along the segment the distance from the box is
+// convex, so a golden-section search finds its least.
+Answer BoxAndSegment(const btBoxShape& box, const btVector3& center, const btVector3& a, const btVector3& b,
+                     btScalar radius) {
+    const btVector3 core = box.getHalfExtentsWithMargin() - btVector3(1, 1, 1) * box.getMargin();
+    auto at = [&](btScalar t) { return SignedDistance(a + (b - a) * t, center, core); };
+    btScalar least = std::min(at(0), at(1));
+    if ((b - a).length2() > 0) {
+        const btScalar golden = 0.618034f;
+        btScalar low = 0, high = 1;
+        btScalar x1 = high - golden * (high - low), x2 = low + golden * (high - low);
+        btScalar f1 = at(x1), f2 = at(x2);
+        for (int step = 0; step < kAxisSearchSteps; ++step) {
+            if (f1 < f2) {
+                high = x2;
+                x2 = x1;
+                f2 = f1;
+                x1 = high - golden * (high - low);
+                f1 = at(x1);
+            } else {
+                low = x1;
+                x1 = x2;
+                f1 = f2;
+                x2 = low + golden * (high - low);
+                f2 = at(x2);
+            }
+        }
+        least = std::min({least, f1, f2});
+    }
+    return FromDistance(least - box.getMargin() - radius);
 }
 
 }  // namespace
 
 PlainOverlap::Answer PlainOverlap::Decide(const btBoxShape& box, const btVector3& center,
-                                          const btCollisionObject& object) {
-    const btCollisionShape* shape = object.getCollisionShape();
-    const btTransform& pose = object.getWorldTransform();
-    if (!shape || !Plain(box) || !Unturned(pose))
+                                          const btCollisionShape& shape, const btTransform& pose) {
+    if (!Plain(box) || shape.getLocalScaling() != btVector3(1, 1, 1))
         return Answer::AskBullet;
-    switch (shape->getShapeType()) {
+    switch (shape.getShapeType()) {
         case BOX_SHAPE_PROXYTYPE: {
-            const auto& other = *static_cast<const btBoxShape*>(shape);
-            return Plain(other) ? BoxAndBox(box, center, other, pose.getOrigin()) : Answer::AskBullet;
+            const auto& other = static_cast<const btBoxShape&>(shape);
+            if (!Unturned(pose) || !Plain(other))
+                return Answer::AskBullet;
+            return BoxAndBox(box, center, other, pose.getOrigin());
         }
-        case SPHERE_SHAPE_PROXYTYPE:
-            return BoxAndSphere(box, center, *static_cast<const btSphereShape*>(shape), pose.getOrigin());
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const auto& sphere = static_cast<const btSphereShape&>(shape);
+            return BoxAndSegment(box, center, pose.getOrigin(), pose.getOrigin(), sphere.getRadius());
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            btVector3 end(0, 0, 0);
+            end[capsule.getUpAxis()] = capsule.getHalfHeight();
+            return BoxAndSegment(box, center, pose * end, pose * -end, capsule.getRadius());
+        }
         default:
             return Answer::AskBullet;
     }
+}
+
+PlainOverlap::Answer PlainOverlap::Decide(const btBoxShape& box, const btVector3& center,
+                                          const btCollisionObject& object) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    return shape ? Decide(box, center, *shape, object.getWorldTransform()) : Answer::AskBullet;
 }
 
 }  // namespace engine::physics

@@ -4,6 +4,7 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 
 #include "engine/physics/BodyNative.h"
 #include "engine/physics/BulletMath.h"
@@ -132,14 +133,38 @@ bool SweepQuery::StartsInside(const CollisionVolume::Native& volume, const btCol
     return std::find(startOverlaps_.begin(), startOverlaps_.end(), volume.serial) != startOverlaps_.end();
 }
 
-PlainOverlap::Answer SweepQuery::PlainOverlapOf(const btCollisionObject& object) const {
-    // Only an object that is one volume is answered here; a body's compound names its volumes by
-    // the child Bullet finds.
+bool SweepQuery::PlainStartOverlaps(const btCollisionObject& object, std::vector<uint64_t>& found) const {
     const ColliderTag* tag = TagOf(&object);
-    if (!tag || !tag->volume)
-        return PlainOverlap::Answer::AskBullet;
-    return PlainOverlap::Decide(*static_cast<const btBoxShape*>(probe_->getCollisionShape()),
-                                probe_->getWorldTransform().getOrigin(), object);
+    const auto& box = *static_cast<const btBoxShape*>(probe_->getCollisionShape());
+    const btVector3& center = probe_->getWorldTransform().getOrigin();
+    if (tag && tag->volume) {
+        const PlainOverlap::Answer answer = PlainOverlap::Decide(box, center, object);
+        if (answer == PlainOverlap::Answer::Overlapping)
+            found.push_back(tag->volume->serial);
+        return answer != PlainOverlap::Answer::AskBullet;
+    }
+    // A body's compound: each child in turn, named by its child index as Bullet's test names it;
+    // one child that is not plain leaves the whole object to Bullet.
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (!tag || !tag->body || !shape || !shape->isCompound())
+        return false;
+    const auto& compound = *static_cast<const btCompoundShape*>(shape);
+    if (compound.getLocalScaling() != btVector3(1, 1, 1))
+        return false;
+    std::vector<uint64_t> children;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        const btTransform pose = object.getWorldTransform() * compound.getChildTransform(i);
+        const PlainOverlap::Answer answer =
+            PlainOverlap::Decide(box, center, *compound.getChildShape(i), pose);
+        if (answer == PlainOverlap::Answer::AskBullet)
+            return false;
+        CollisionVolume::Native* volume = VolumeOf(tag, i);
+        if (answer == PlainOverlap::Answer::Overlapping && volume &&
+            std::find(children.begin(), children.end(), volume->serial) == children.end())
+            children.push_back(volume->serial);
+    }
+    found.insert(found.end(), children.begin(), children.end());
+    return true;
 }
 
 void SweepQuery::TestStart(const btCollisionObject& object) {
@@ -165,10 +190,7 @@ void SweepQuery::TestStart(const btCollisionObject& object) {
     // (Not kept when passed over: that depends on this sweep's mask and ignored hierarchy.)
     if (!overlaps.needsCollision(const_cast<btCollisionObject&>(object).getBroadphaseHandle()))
         return;
-    const PlainOverlap::Answer plain = PlainOverlapOf(object);
-    if (plain == PlainOverlap::Answer::Overlapping)
-        found.push_back(TagOf(&object)->volume->serial);
-    else if (plain == PlainOverlap::Answer::AskBullet)
+    if (!PlainStartOverlaps(object, found))
         world_.contactPairTest(probe_, const_cast<btCollisionObject*>(&object), overlaps);
     startOverlaps_.insert(startOverlaps_.end(), found.begin(), found.end());
     if (known_)

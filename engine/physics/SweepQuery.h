@@ -52,8 +52,9 @@ private:
     bool StartsInside(const CollisionVolume::Native& volume, const btCollisionObject& object);
     // The contact test of the box at its start against one object; adds what it overlaps.
     void TestStart(const btCollisionObject& object);
-    // The start test answered without Bullet's solver, where it is plain (see PlainOverlap).
-    PlainOverlap::Answer PlainOverlapOf(const btCollisionObject& object) const;
+    // The start test answered without Bullet's solver where every volume of the object is plain
+    // (see PlainOverlap): adds the volumes overlapped and returns true; false leaves it to Bullet.
+    bool PlainStartOverlaps(const btCollisionObject& object, std::vector<uint64_t>& found) const;
 
     btCollisionWorld& world_;
     LayerMask mask_;

@@ -1,6 +1,6 @@
 // The start-overlap shortcut of box sweeps: where it answers, it answers as Bullet's own contact
-// test does (a point at negative distance), and it leaves everything near the boundary, turned or
-// of another shape to Bullet.
+// test does (a point at negative distance), and it leaves everything near the boundary, turned
+// boxes and shapes of other kinds to Bullet.
 
 #include <memory>
 #include <random>
@@ -10,6 +10,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btCylinderShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <gtest/gtest.h>
 
@@ -111,14 +112,33 @@ TEST_F(PlainOverlapTest, BoxAgainstSphere) {
         EXPECT_EQ(DecideAndCompare(probe, c.probeCenter, *object), c.expected) << c.what;
 }
 
+// The other volume: a capsule of radius 1 whose axis (4 between the caps' centres) is turned 90
+// degrees about z, so that it lies along x, at the origin.
+TEST_F(PlainOverlapTest, BoxAgainstTurnedCapsule) {
+    const OverlapCase cases[] = {
+        {"far apart", {0, 0, 30}, Answer::Apart},
+        {"beside the cap's end", {6.1f, 0, 0}, Answer::Apart},
+        {"sunk into the cap's end", {5.5f, 0, 0}, Answer::Overlapping},
+        {"touching the side", {0, 0, 2}, Answer::AskBullet},
+        {"sunk into the side", {0, 0, 1.7f}, Answer::Overlapping},
+        {"apart from the side", {0, 3.6f, 0}, Answer::Apart},
+        {"axis through the probe", {1, 1, 0.5f}, Answer::Overlapping},
+    };
+    btBoxShape probe(btVector3(3, 2.5f, 1));
+    btCapsuleShape capsule(1, 4);
+    const auto object = ObjectOf(capsule, btTransform(btQuaternion(btVector3(0, 0, 1), SIMD_HALF_PI)));
+    for (const OverlapCase& c : cases)
+        EXPECT_EQ(DecideAndCompare(probe, c.probeCenter, *object), c.expected) << c.what;
+}
+
 TEST_F(PlainOverlapTest, LeavesTurnedBoxesOtherShapesAndThinBoxesToBullet) {
     btBoxShape probe(btVector3(3, 2.5f, 1));
     btBoxShape box(btVector3(10, 20, 5));
     const auto turned = ObjectOf(box, btTransform(btQuaternion(btVector3(0, 1, 0), 0.3f)));
     EXPECT_EQ(PlainOverlap::Decide(probe, btVector3(40, 0, 0), *turned), Answer::AskBullet);
-    btCapsuleShape capsule(1, 4);
-    const auto pole = ObjectOf(capsule, btTransform::getIdentity());
-    EXPECT_EQ(PlainOverlap::Decide(probe, btVector3(40, 0, 0), *pole), Answer::AskBullet);
+    btCylinderShape cylinder(btVector3(1, 2, 1));
+    const auto drum = ObjectOf(cylinder, btTransform::getIdentity());
+    EXPECT_EQ(PlainOverlap::Decide(probe, btVector3(40, 0, 0), *drum), Answer::AskBullet);
     btBoxShape sheet(btVector3(10, 0.02f, 10));
     const auto thin = ObjectOf(sheet, btTransform::getIdentity());
     EXPECT_EQ(PlainOverlap::Decide(probe, btVector3(40, 0, 0), *thin), Answer::AskBullet);
@@ -127,18 +147,21 @@ TEST_F(PlainOverlapTest, LeavesTurnedBoxesOtherShapesAndThinBoxesToBullet) {
     EXPECT_EQ(PlainOverlap::Decide(thinProbe, btVector3(40, 0, 0), *block), Answer::AskBullet);
 }
 
-// Probes of look-ahead sizes at seeded places all round boxes and spheres, most of them near the
-// boundary: every answer given agrees with Bullet, and most places get one.
+// Probes of look-ahead sizes at seeded places all round a box, a sphere and a turned capsule,
+// many of them near the boundary: every answer given agrees with Bullet, and most places get one.
 TEST_F(PlainOverlapTest, AgreesWithBulletAllRound) {
     std::mt19937 random(17);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
     btBoxShape box(btVector3(6, 15, 4));
     btSphereShape sphere(3);
+    btCapsuleShapeZ capsule(0.8f, 5);
     const auto boxObject = ObjectOf(box, btTransform(btQuaternion::getIdentity(), btVector3(1, 2, 3)));
     const auto sphereObject = ObjectOf(sphere, btTransform(btQuaternion::getIdentity(), btVector3(-2, 0, 1)));
+    const auto capsuleObject = ObjectOf(
+        capsule, btTransform(btQuaternion(btVector3(1, 2, 0.5f).normalized(), 0.7f), btVector3(2, -1, 0)));
     int answered = 0, tried = 0;
     for (btBoxShape* probe : {new btBoxShape(btVector3(3, 2.5f, 1)), new btBoxShape(btVector3(10, 10, 10))}) {
-        for (btCollisionObject* object : {boxObject.get(), sphereObject.get()}) {
+        for (btCollisionObject* object : {boxObject.get(), sphereObject.get(), capsuleObject.get()}) {
             for (int i = 0; i < 400; ++i) {
                 const btVector3 center(unit(random) * 20, unit(random) * 30, unit(random) * 16);
                 answered += DecideAndCompare(*probe, center, *object) != Answer::AskBullet ? 1 : 0;
