@@ -82,6 +82,8 @@ public:
     // Grows whenever this object's or a parent's placement changes; lets the physics and the
     // renderer notice moves made by code.
     uint64_t PlacementStamp() const;
+    // This object's own part of it: PlacementStamp is the largest of these up the parent chain.
+    uint64_t OwnPlacementStamp() const { return placementStamp_; }
     // The newest stamp handed out to any object: while it stays the same, nothing has moved.
     static uint64_t LatestPlacementStamp();
 

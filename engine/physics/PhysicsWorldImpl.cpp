@@ -368,12 +368,20 @@ void PhysicsWorld::Impl::Sync() {
 }
 
 void PhysicsWorld::Impl::CheckVolumeMoves() {
+    // Volumes join in runs of siblings (a stage's buildings): their parents' part of the stamp is
+    // read once for a run. Nothing below moves a scene object.
+    const SceneObject* lastParent = nullptr;
+    uint64_t lastParentStamp = 0;
     for (const auto& entry : volumes) {
         CollisionVolume::Native& volume = *entry;
         if (volume.dirty)
             continue;
         const SceneObject& object = *volume.component->Object();
-        const uint64_t stamp = object.PlacementStamp();
+        if (object.Parent() != lastParent) {
+            lastParent = object.Parent();
+            lastParentStamp = lastParent ? lastParent->PlacementStamp() : 0;
+        }
+        const uint64_t stamp = std::max(object.OwnPlacementStamp(), lastParentStamp);
         if (stamp == volume.stamp)
             continue;
         volume.stamp = stamp;
