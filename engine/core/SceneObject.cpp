@@ -18,6 +18,19 @@ uint64_t NextPlacementStamp() {
     return ++PlacementCounter();
 }
 
+// The product of two placements (last rows 0 0 0 1): the sums of the full product, less its terms
+// that multiply by those zeros.
+Mat4 AffineProduct(const Mat4& a, const Mat4& b) {
+    Mat4 product;
+    for (int column = 0; column < 3; ++column) {
+        product[column] = a[0] * b[column][0] + a[1] * b[column][1] + a[2] * b[column][2];
+        product[column].w = 0.0f;
+    }
+    product[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+    product[3].w = 1.0f;
+    return product;
+}
+
 }  // namespace
 
 ObjectRef::ObjectRef(SceneObject* object) {
@@ -179,9 +192,11 @@ void SceneObject::SetLocalScale(const Vec3& scale) {
 }
 
 Mat4 SceneObject::LocalMatrix() const {
-    Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
-    m = m * glm::mat4_cast(localRotation_);
-    return glm::scale(m, localScale_);
+    // Translation times rotation times scale, written out: each column of the rotation scaled,
+    // the position last (the full products would only add zeros).
+    const glm::mat3 rotation = glm::mat3_cast(localRotation_);
+    return Mat4(Vec4(rotation[0] * localScale_.x, 0.0f), Vec4(rotation[1] * localScale_.y, 0.0f),
+                Vec4(rotation[2] * localScale_.z, 0.0f), Vec4(localPosition_, 1.0f));
 }
 
 const Mat4& SceneObject::WorldMatrix() const {
@@ -189,7 +204,7 @@ const Mat4& SceneObject::WorldMatrix() const {
     // the same stamp is the one the same arithmetic would give now.
     const uint64_t stamp = PlacementStamp();
     if (stamp != worldStamp_) {
-        world_ = parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
+        world_ = parent_ ? AffineProduct(parent_->WorldMatrix(), LocalMatrix()) : LocalMatrix();
         worldStamp_ = stamp;
     }
     return world_;
