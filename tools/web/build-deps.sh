@@ -32,8 +32,12 @@ case "$name" in
 esac
 cache="$(realpath -m "${2:-build-web/deps}")"
 install_dir="$cache/$name-install"
+# Optimised for size, like the game (tools/web/cmake/WebProjectSetup.cmake): the libraries are part of
+# the download before the first frame. The stamp holds the settings, so a change of them rebuilds.
+build_type=MinSizeRel
+settings="$build_type ${options[*]}"
 stamp="$install_dir/.built"
-if [ -f "$stamp" ]; then
+if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$settings" ]; then
     exit 0
 fi
 export NODE_PATH=/usr/share/nodejs
@@ -54,8 +58,9 @@ src="$(find "$source_root" -mindepth 1 -maxdepth 1 -type d -name "$package-*" | 
 
 jobs=$(nproc 2>/dev/null || echo 2)
 build="$cache/$name-build"
-emcmake cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$install_dir" \
-    -DBUILD_SHARED_LIBS=OFF "${options[@]}" -DCMAKE_CXX_FLAGS="-O2" > "$cache/$name-configure.log" 2>&1 ||
+rm -rf "$build"  # nothing kept from a build with other settings
+emcmake cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE="$build_type" -DCMAKE_INSTALL_PREFIX="$install_dir" \
+    -DBUILD_SHARED_LIBS=OFF "${options[@]}" > "$cache/$name-configure.log" 2>&1 ||
     { cat "$cache/$name-configure.log" >&2; exit 1; }
 cmake --build "$build" -j "$jobs" --target "${targets[@]}" > "$cache/$name-build.log" 2>&1 ||
     { tail -n 60 "$cache/$name-build.log" >&2; exit 1; }
@@ -80,5 +85,5 @@ case "$name" in
         done
         ;;
 esac
-touch "$stamp"
+echo "$settings" > "$stamp"
 echo "$name for the web: $install_dir" >&2

@@ -33,7 +33,6 @@ jobs=${PARAGLIDER_JOBS:-$(nproc 2>/dev/null || echo 2)}
 if [ ! -f "$build/CMakeCache.txt" ]; then
     emcmake cmake -S "$root" -B "$build" \
         -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
         -DCMAKE_PROJECT_INCLUDE="$root/tools/web/cmake/WebProjectSetup.cmake" \
         -DPARAGLIDER_WEB_INCLUDE_DIR="$include" \
         -DPARAGLIDER_WEB_BULLET_DIR="$build/deps/bullet-install" \

@@ -14,6 +14,11 @@ foreach(variable PARAGLIDER_WEB_INCLUDE_DIR PARAGLIDER_WEB_BULLET_DIR)
     endif()
 endforeach()
 
+# Optimised for size: every byte of the program is downloaded before the first frame, and the frame
+# rate in the browser is the renderer's, not the code's (-Os kept it; -O2 made the program 12 % larger).
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
+
 # glm (engine/core/Math.h) for every target of the build.
 include_directories(SYSTEM "${PARAGLIDER_WEB_INCLUDE_DIR}")
 
