@@ -665,12 +665,13 @@ test('after a race the clear screen\'s next-level button starts the next level, 
 });
 
 // A phone page whose background pack (paraglider-later.data) is held back until `release` is called.
-async function openWithBackgroundPackHeld(storage = {}) {
+async function openWithBackgroundPackHeld(storage = {}, query = '') {
     let release;
     const released = new Promise((resolve) => { release = resolve; });
     const encodings = {};
     const opened = await openGame({
         storage,
+        query,
         waitForGame: false,
         prepare: async (context, page) => {
             await context.route('**/paraglider-later.data', async (route) => {
@@ -729,6 +730,32 @@ test('a player saved on a later stage waits for the background pack, then flies 
         await context.close();
     }
 });
+
+// The scenes that come with the background pack (its index, paraglider-later.json: the reward screens
+// and the showcases): started on their own, each waits for it on the loading screen and then runs.
+const backgroundScenes = JSON.parse(readFileSync(path.join(siteDir, 'paraglider-later.json'), 'utf8')).files
+    .map((file) => /^\/resources\/Scenes\/(\w+)\.json$/.exec(file.path)).filter(Boolean).map((match) => match[1]);
+for (const scene of backgroundScenes) {
+    test(`?scene=${scene} waits for the background pack on the loading screen, then starts`, async () => {
+        const { context, page, pageErrors, release } = await openWithBackgroundPackHeld({}, `?scene=${scene}`);
+        try {
+            await page.waitForFunction(() => window.Module && window.Module.laterData === 'loading', null,
+                                       { timeout: startLimitMs });
+            await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 500)));
+            assert.equal(await page.evaluate(() => window.paragliderTest ? window.paragliderTest.frames : 0), 0,
+                         `${scene} played without the background pack`);
+            assert.equal(await page.locator('#loading').isVisible(), true, 'the wait shows no loading screen');
+            release();
+            await page.waitForFunction(() => window.paragliderTest && window.paragliderTest.frames > 10, null,
+                                       { timeout: startLimitMs });
+            assert.equal(await page.locator('#loading').isVisible(), false);
+            assert.equal((await page.evaluate(() => window.paragliderTest.summary())).scene, scene);
+            assert.deepEqual(pageErrors, []);
+        } finally {
+            await context.close();
+        }
+    });
+}
 
 test('the page is installable: a manifest naming the game, upright and full screen, with icons that load', async () => {
     const context = await browser.newContext();
