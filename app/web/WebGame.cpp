@@ -105,6 +105,11 @@ WebGame::WebGame(const Settings& settings) {
     textEntry_ = std::make_unique<engine::WebTextEntry>(session_->Runtime(), *canvas_);
     engine::AddressOpener::Install(std::make_unique<engine::WebAddressOpener>(session_->Runtime(), *canvas_));
     needsLaterDataFromStart_ = !FirstDownloadCovers(settings.firstScene);
+    // A scene of the background pack asked for before it is in (the race screen's skins button) is
+    // loaded once it has arrived; the game waits on the loading screen meanwhile.
+    session_->Runtime().SetSceneReadiness([this](const std::string& scene) {
+        return laterDataArrived_ || engine::Resources::TemplateExists("Scenes/" + scene);
+    });
     hook_ = std::make_unique<engine::WebTestHook>([this] {
         nlohmann::json summary = session_->Summary();
         const engine::Input::SafeAreaInsets insets = engine::Input::SafeArea();
@@ -198,7 +203,8 @@ void WebGame::UpdateWaitingForData() {
     // background pack within a race, the game holds there until it is in.
     const bool waiting =
         !laterDataArrived_ &&
-        (needsLaterDataFromStart_ || GlobalDataScript::GameMode() != GlobalDataScript::E_GAME_MODE::PLAY);
+        (needsLaterDataFromStart_ || GlobalDataScript::GameMode() != GlobalDataScript::E_GAME_MODE::PLAY ||
+         session_->Runtime().SceneLoadWaiting());
     if (waiting == waitingForData_)
         return;
     waitingForData_ = waiting;

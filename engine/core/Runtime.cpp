@@ -313,7 +313,7 @@ void Runtime::AdvanceFrame(float unscaledSeconds) {
     for (Subsystem* subsystem : std::vector<Subsystem*>(subsystems_))
         subsystem->EndOfFrame();
     ProcessRemovals(false);
-    if (scenePending_) {
+    if (scenePending_ && !SceneLoadWaiting()) {
         scenePending_ = false;
         PerformSceneLoad(pendingScene_);
     }
@@ -664,6 +664,14 @@ void Runtime::LoadScene(const std::string& sceneName) {
 
 bool Runtime::LoadSceneNow(const std::string& sceneName) {
     return PerformSceneLoad(sceneName);
+}
+
+void Runtime::SetSceneReadiness(std::function<bool(const std::string& sceneName)> ready) {
+    sceneReady_ = std::move(ready);
+}
+
+bool Runtime::SceneLoadWaiting() const {
+    return scenePending_ && sceneReady_ && !sceneReady_(pendingScene_);
 }
 
 bool Runtime::PerformSceneLoad(const std::string& sceneName) {

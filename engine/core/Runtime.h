@@ -103,11 +103,16 @@ public:
         return nullptr;
     }
 
-    // Scenes. A load asked for during a frame happens after that frame.
+    // Scenes. A load asked for during a frame happens after that frame, or after a later one while
+    // the readiness test says the scene's data has not arrived yet (the web build's background pack).
     void LoadScene(const std::string& sceneName);
     // Loads at once; for start-up, outside a frame.
     bool LoadSceneNow(const std::string& sceneName);
     const std::string& SceneName() const { return sceneName_; }
+    // Without one every scene is ready.
+    void SetSceneReadiness(std::function<bool(const std::string& sceneName)> ready);
+    // True while a load asked for waits for its scene's data.
+    bool SceneLoadWaiting() const;
 
     // Pause and resume of the app (focus lost, page hidden): every component's pause step.
     void SetPaused(bool paused);
@@ -218,6 +223,7 @@ private:
     std::string sceneName_;
     std::string pendingScene_;
     bool scenePending_ = false;
+    std::function<bool(const std::string&)> sceneReady_;
     bool paused_ = false;
     bool inFramePass_ = false;
     int building_ = 0;  // above 0 while a template is built: creation steps are held back

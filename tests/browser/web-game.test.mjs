@@ -731,6 +731,33 @@ test('a player saved on a later stage waits for the background pack, then flies 
     }
 });
 
+test('the race screen\'s skins button, tapped before the background pack is in, waits on the loading screen and then opens the collection', async () => {
+    const { context, page, consoleLines, pageErrors, release } = await openWithBackgroundPackHeld();
+    try {
+        const button = 'Canvas/BtnSkins';
+        await page.waitForFunction((name) => window.paragliderTest && window.paragliderTest.frames > 10 &&
+                                   window.paragliderTest.summary().buttons[name], button, { timeout: startLimitMs });
+        assert.equal(await laterData(page), 'loading', 'the background pack was not asked for, or not held');
+        const [x, y] = (await page.evaluate(() => window.paragliderTest.summary())).buttons[button];
+        const cdp = await context.newCDPSession(page);
+        const at = { x: x / phone.scale, y: phone.height - y / phone.scale, id: 1, radiusX: 4, radiusY: 4, force: 1 };
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
+        await playFrames(page, 2);
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+        // The game holds (no frames) while it waits, so the wait is seen on the page.
+        await page.locator('#loading').waitFor({ state: 'visible', timeout: frameLimitMs });
+        assert.equal((await page.evaluate(() => window.paragliderTest.summary())).scene, 'GameMain');
+        release();
+        await page.waitForFunction(() => window.paragliderTest.summary().scene === 'ItemCollection', null,
+                                   { timeout: startLimitMs });
+        assert.equal(await page.locator('#loading').isVisible(), false);
+        assert.deepEqual(consoleLines.filter((line) => line.startsWith('[error]')), []);
+        assert.deepEqual(pageErrors, []);
+    } finally {
+        await context.close();
+    }
+});
+
 // The scenes that come with the background pack (its index, paraglider-later.json: the reward screens
 // and the showcases): started on their own, each waits for it on the loading screen and then runs.
 const backgroundScenes = JSON.parse(readFileSync(path.join(siteDir, 'paraglider-later.json'), 'utf8')).files

@@ -1,4 +1,5 @@
-// Scenes load by name after the frame that asked; objects marked to survive are kept.
+// Scenes load by name after the frame that asked (or a later one, while their data is not there); objects
+// marked to survive are kept.
 
 #include "support/ProbeWorld.h"
 
@@ -42,6 +43,32 @@ TEST_F(SceneLoadTest, LoadAskedDuringAFrameHappensAfterItAndKeepsSurvivors) {
     EXPECT_EQ(World().FindByName("Trigger"), nullptr);
     EXPECT_NEAR(engine::Time::SinceSceneLoad(), 0.0, 1e-6);
     EXPECT_EQ(std::count(journal_.begin(), journal_.end(), "ads:remove"), 0);
+}
+
+TEST_F(SceneLoadTest, LoadWaitsWhileItsSceneIsNotReadyAndHappensOnceItIs) {
+    ASSERT_TRUE(World().LoadSceneNow("TwoRoots"));
+    bool ready = false;
+    std::vector<std::string> asked;
+    World().SetSceneReadiness([&](const std::string& scene) {
+        asked.push_back(scene);
+        return ready;
+    });
+    engine::ObjectRef oldCamera = World().FindByName("Camera");
+    EXPECT_FALSE(World().SceneLoadWaiting()) << "nothing asked for yet";
+    World().LoadScene("TwoRoots");
+    Play(3);
+    EXPECT_TRUE(oldCamera) << "loaded before its data was there";
+    EXPECT_TRUE(World().SceneLoadWaiting());
+    EXPECT_FALSE(log_.Contains(engine::LogLevel::Error, "No scene named"));
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), "TwoRoots");
+
+    ready = true;
+    EXPECT_FALSE(World().SceneLoadWaiting());
+    Play(1);
+    EXPECT_FALSE(oldCamera) << "the load did not happen once the data was there";
+    EXPECT_NE(World().FindByName("Camera"), nullptr);
+    EXPECT_FALSE(World().SceneLoadWaiting());
 }
 
 TEST_F(SceneLoadTest, UnknownSceneIsReportedAndChangesNothing) {
