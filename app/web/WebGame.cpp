@@ -197,8 +197,10 @@ void WebGame::Frame(float unscaledSeconds) {
 }
 
 void WebGame::UpdateWaitingForData() {
-    if (!laterDataArrived_)
-        laterDataArrived_ = LaterDataArrived();
+    if (!laterDataArrived_ && LaterDataArrived()) {
+        laterDataArrived_ = true;
+        engine::Resources::NoteFilesArrived();  // pictures drawn as checkers meanwhile are looked for again
+    }
     // The level end leads to other stages, skins and screens: on a network too slow to bring the
     // background pack within a race, the game holds there until it is in.
     const bool waiting =

@@ -16,6 +16,7 @@ struct ResourceState {
     std::vector<std::string> searchFolders;
     std::map<std::string, std::string> templateTexts;
     std::map<std::string, std::shared_ptr<const TemplateNode>> cache;
+    unsigned filesVersion = 0;
 };
 
 ResourceState& State() {
@@ -34,7 +35,7 @@ bool IsSafePath(const std::string& path) {
 
 void Resources::SetRoot(const std::string& directory) {
     State().root = directory;
-    ClearCache();
+    NoteFilesArrived();
 }
 
 const std::string& Resources::Root() {
@@ -43,12 +44,12 @@ const std::string& Resources::Root() {
 
 void Resources::AddSearchFolder(const std::string& directory) {
     State().searchFolders.insert(State().searchFolders.begin(), directory);
-    ClearCache();
+    NoteFilesArrived();
 }
 
 void Resources::ClearSearchFolders() {
     State().searchFolders.clear();
-    ClearCache();
+    NoteFilesArrived();
 }
 
 void Resources::AddTemplateText(const std::string& path, const std::string& text) {
@@ -118,6 +119,15 @@ std::shared_ptr<const TemplateNode> Resources::LoadTemplate(const std::string& p
 
 std::shared_ptr<const TemplateNode> Resources::LoadScene(const std::string& sceneName) {
     return LoadTemplate("Scenes/" + sceneName);
+}
+
+void Resources::NoteFilesArrived() {
+    ++State().filesVersion;
+    ClearCache();
+}
+
+unsigned Resources::FilesVersion() {
+    return State().filesVersion;
 }
 
 void Resources::ClearCache() {

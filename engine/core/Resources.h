@@ -33,6 +33,12 @@ public:
     // Scenes are templates with top-level objects, kept under "Scenes/".
     static std::shared_ptr<const TemplateNode> LoadScene(const std::string& sceneName);
     static void ClearCache();
+
+    // Files that were missing may be there now: the page's background pack has been unpacked, or
+    // the folders searched changed. Caches that remember a missing file compare this number and
+    // look again when it moved.
+    static void NoteFilesArrived();
+    static unsigned FilesVersion();
 };
 
 }  // namespace engine

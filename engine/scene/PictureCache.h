@@ -9,8 +9,9 @@
 namespace engine {
 
 // GL textures of pictures by resource path ("Icon/Player_3" is resources/Icon/Player_3.png), each
-// loaded once. A missing or broken picture becomes the checker, with one log line. Needs a current
-// GL context.
+// loaded once. A missing or broken picture becomes the checker, with one log line; a missing one is
+// looked for again once more files have arrived (the web page's background pack), so a picture
+// drawn before its pack came is not a checker for the rest of the visit. Needs a current GL context.
 class PictureCache {
 public:
     // Null for an empty path. `tiled` pictures repeat (ground textures); the others clamp at their
@@ -20,7 +21,15 @@ public:
     void Clear() { textures_.clear(); }
 
 private:
-    std::map<std::pair<std::string, bool>, std::unique_ptr<Texture>> textures_;
+    struct Entry {
+        std::unique_ptr<Texture> texture;
+        bool missing = false;
+        unsigned filesVersion = 0;  // Resources::FilesVersion() when it was found missing
+    };
+    // The picture's texture, or the checker when it has no file.
+    static Entry Load(const std::string& resourcePath, bool tiled, bool logMissing);
+
+    std::map<std::pair<std::string, bool>, Entry> textures_;
 };
 
 }  // namespace engine
