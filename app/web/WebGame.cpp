@@ -60,9 +60,9 @@ WebGame::WebGame(const Settings& settings) {
     engine::InstallBrowserLanguage();
     engine::Platform::Install(std::make_unique<engine::WebPlatform>());
     // The 3D view's canvas first, so that the interface's is current after the start.
-    engine::WebCanvas::Options sceneOptions;
-    sceneOptions.depth = true;
-    sceneOptions.antialias = true;
+    // Neither depth nor samples: the 3D view is drawn into a target of its own and smoothed over the
+    // canvas (PresentationSystem).
+    const engine::WebCanvas::Options sceneOptions;
     sceneCanvas_ = engine::WebCanvas::Create(settings.sceneCanvasSelector, sceneOptions);
     engine::WebCanvas::Options interfaceOptions;
     interfaceOptions.seeThrough = static_cast<bool>(sceneCanvas_);
@@ -136,7 +136,6 @@ WebGame::WebGame(const Settings& settings) {
     if (sceneCanvas_) {
         presentation.PresentInLayers(bindCanvas(sceneCanvas_.get()), bindCanvas(canvas_.get()));
     } else {
-        presentation.SetTargetHasDepth(false);
         presentation.PresentEachFrame(bindCanvas(canvas_.get()));
     }
     started_ = true;

@@ -11,13 +11,6 @@
 #include "engine/scene/PresentationSystem.h"
 
 namespace engine {
-namespace {
-
-// Multisampling as a phone's window usually has it.
-constexpr int kSamples = 4;
-
-}  // namespace
-
 bool OffscreenShot::Capture(Runtime& runtime, int frames, int width, int height, Image* picture) {
     std::string reason;
     if (!OffscreenContext::IsAvailable(&reason)) {
@@ -28,7 +21,7 @@ bool OffscreenShot::Capture(Runtime& runtime, int frames, int width, int height,
     HeadlessRunner runner(runtime);
     if (frames > 1)
         runner.Play(frames - 1);
-    std::unique_ptr<OffscreenContext> context = OffscreenContext::Create(width, height, kSamples);
+    std::unique_ptr<OffscreenContext> context = OffscreenContext::Create(width, height);
     if (!context)
         return false;
     PresentationSystem& presentation = runtime.GetService<PresentationSystem>();

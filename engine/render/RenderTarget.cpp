@@ -108,31 +108,50 @@ void RenderTarget::Resolve() const {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 
-void RenderTarget::DrawStretched(int width, int height) {
-    if (!color_ || stretchFailed_)
-        return;
-    if (!stretch_.IsValid()) {
-        if (!stretch_.Build("stretch", shader_sources::kStretchVertex, shader_sources::kStretchFragment)) {
-            stretchFailed_ = true;
-            Log::Error("RenderTarget: no stretch shader; the 3D view is not shown");
-            return;
-        }
+bool RenderTarget::DrawCovering(ShaderProgram& program, const char* name, const char* fragmentSource,
+                                int width, int height) {
+    if (!program.IsValid() && !program.Build(name, shader_sources::kStretchVertex, fragmentSource))
+        return false;
+    if (emptyVertexArray_ == 0)
         glGenVertexArrays(1, &emptyVertexArray_);
-    }
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
-    stretch_.Use();
-    glUniform1i(stretch_.Location("uTexture"), 0);
+    program.Use();
+    glUniform1i(program.Location("uTexture"), 0);
     color_->Bind(0);
     glBindVertexArray(emptyVertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glUseProgram(0);
     glDepthMask(GL_TRUE);
+    return true;
+}
+
+void RenderTarget::DrawStretched(int width, int height) {
+    if (!color_ || stretchFailed_)
+        return;
+    if (!DrawCovering(stretch_, "stretch", shader_sources::kStretchFragment, width, height)) {
+        stretchFailed_ = true;
+        Log::Error("RenderTarget: no stretch shader; the 3D view is not shown");
+    }
+}
+
+void RenderTarget::DrawSmoothed(int width, int height) {
+    if (!color_)
+        return;
+    if (smoothFailed_ || width != width_ || height != height_) {
+        DrawStretched(width, height);
+        return;
+    }
+    if (!DrawCovering(smooth_, "smooth", shader_sources::kSmoothFragment, width, height)) {
+        smoothFailed_ = true;
+        Log::Error("RenderTarget: no edge smoothing shader; the 3D view is drawn with sharp edges");
+        DrawStretched(width, height);
+    }
 }
 
 }  // namespace engine

@@ -29,6 +29,10 @@ public:
     // bilinear filtering, replacing what was there (no blending, no depth): nothing under it needs
     // clearing first.
     void DrawStretched(int width, int height);
+    // Covers the whole bound framebuffer with the colour texture pixel for pixel, its edges smoothed
+    // (ShaderSources' kSmoothFragment): what multisampling would give, for one pass over the pixels
+    // instead of four samples of everything. A framebuffer of another size gets DrawStretched.
+    void DrawSmoothed(int width, int height);
     const Texture* Color() const { return color_.get(); }
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -37,6 +41,10 @@ public:
 private:
     void Release();
     bool MakeMultisampled(int width, int height, int samples);
+    // Draws one triangle over the framebuffer with `program` (built on first use) reading the
+    // colour texture; false when the program cannot be built.
+    bool DrawCovering(ShaderProgram& program, const char* name, const char* fragmentSource, int width,
+                      int height);
 
     std::unique_ptr<Texture> color_;
     unsigned depth_ = 0;
@@ -50,8 +58,10 @@ private:
     int samples_ = 1;
     bool failedOnce_ = false;
     ShaderProgram stretch_;
+    ShaderProgram smooth_;
     unsigned emptyVertexArray_ = 0;
     bool stretchFailed_ = false;
+    bool smoothFailed_ = false;
 };
 
 }  // namespace engine

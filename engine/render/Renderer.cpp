@@ -412,6 +412,7 @@ void Renderer::DrawBatch(const std::vector<DrawItem>& items, const size_t* first
         lead.mesh->DrawInstances(static_cast<int>(count), instanceBuffer_);
     }
     ++stats_.drawCalls;
+    stats_.triangles += lead.mesh->IndexCount() / 3 * static_cast<int>(count);
 }
 
 void Renderer::DrawItems(const std::vector<DrawItem>& items, const std::vector<size_t>& order, bool regroup) {

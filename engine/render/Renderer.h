@@ -28,6 +28,8 @@ public:
         int drawCalls = 0;
         int shadowDrawCalls = 0;
         int shadowCasters = 0;
+        // Triangles handed to the GL for the camera's view (instances counted one by one).
+        int triangles = 0;
         int billboards = 0;
     };
 

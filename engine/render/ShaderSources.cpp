@@ -286,6 +286,46 @@ void main() {
 }
 )";
 
+// Edge smoothing of a picture drawn without multisampling, at the same size: where the brightness
+// changes sharply around a pixel, the pixel is blended along the edge's direction (found from its
+// four diagonal neighbours). Flat areas come through unchanged. The neighbours are read unfiltered
+// (cheap on a software GL); only the blend along the edge is filtered.
+const char* const kSmoothFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+vec3 At(ivec2 p) {
+    return texelFetch(uTexture, clamp(p, ivec2(0), textureSize(uTexture, 0) - 1), 0).rgb;
+}
+
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec2 texel = 1.0 / vec2(textureSize(uTexture, 0));
+    vec3 centre = At(p);
+    float lC = Luma(centre);
+    float lNW = Luma(At(p + ivec2(-1, 1)));
+    float lNE = Luma(At(p + ivec2(1, 1)));
+    float lSW = Luma(At(p + ivec2(-1, -1)));
+    float lSE = Luma(At(p + ivec2(1, -1)));
+    float lMin = min(lC, min(min(lNW, lNE), min(lSW, lSE)));
+    float lMax = max(lC, max(max(lNW, lNE), max(lSW, lSE)));
+    // Across the brightness gradient is along the edge; short steps where it is faint.
+    vec2 along = vec2((lSW + lSE) - (lNW + lNE), (lNE + lSE) - (lNW + lSW));
+    float faint = max((lNW + lNE + lSW + lSE) * (0.25 / 8.0), 1.0 / 128.0);
+    along = clamp(along / (min(abs(along.x), abs(along.y)) + faint), vec2(-8.0), vec2(8.0)) * texel;
+    vec2 uv = gl_FragCoord.xy * texel;
+    vec3 near = 0.5 * (texture(uTexture, uv - along / 6.0).rgb + texture(uTexture, uv + along / 6.0).rgb);
+    vec3 wide = 0.5 * near + 0.25 * (texture(uTexture, uv - along * 0.5).rgb + texture(uTexture, uv + along * 0.5).rgb);
+    float lWide = Luma(wide);
+    vec3 smoothed = (lWide < lMin || lWide > lMax) ? near : wide;
+    // A pixel with no contrast around it keeps its colour exactly.
+    fragColor = vec4(lMax - lMin < 1.0 / 32.0 ? centre : smoothed, 1.0);
+}
+)";
+
 const char* const kStretchFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;

@@ -15,5 +15,6 @@ extern const char* const kScreenVertex;
 extern const char* const kScreenFragment;
 extern const char* const kStretchVertex;
 extern const char* const kStretchFragment;
+extern const char* const kSmoothFragment;
 
 }  // namespace engine::shader_sources

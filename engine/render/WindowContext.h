@@ -17,7 +17,9 @@ struct WindowSettings {
     int height = 960;
     bool resizable = true;
     bool vsync = true;
-    int samples = 4;  // multisampling for smoother edges; 0 turns it off
+    // Multisampling of the window's own buffer. The game's 3D view smooths its edges itself (see
+    // PresentationSystem) and its interface needs none, so it asks for none.
+    int samples = 0;
 };
 
 // The primary pointer (left mouse button here, first touch on phones), in framebuffer pixels with the

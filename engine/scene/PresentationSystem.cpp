@@ -1,6 +1,7 @@
 #include "PresentationSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ParticleEmitter.h"
 #include "PictureCache.h"
@@ -16,6 +17,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/GlHeaders.h"
+#include "engine/render/MeshDetail.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCanvas.h"
@@ -220,14 +222,18 @@ bool PresentationSystem::StartInterface() {
     return !g.failed;
 }
 
-void PresentationSystem::GatherItems() {
+void PresentationSystem::GatherItems(const Viewport& sceneView) {
     SceneGraphics& g = *scene_;
     Gather(&frame_);
     g.items.clear();
     g.items.reserve(frame_.shapes.size());
+    // Round parts that look small are drawn with coarser meshes of the same outline.
+    const float halfFov = glm::radians(Clamp(frame_.camera.verticalFovDegrees, 1.0f, 179.0f)) * 0.5f;
+    const float pixelsPerUnit = static_cast<float>(sceneView.height) / (2.0f * std::tan(halfFov));
     for (const ShapeDraw& shape : frame_.shapes) {
         DrawItem item;
-        item.mesh = g.renderer.GetMesh(shape.mesh);
+        item.mesh = g.renderer.GetMesh(
+            MeshDetail::ForView(shape.mesh, shape.world, frame_.camera.position, pixelsPerUnit));
         item.world = shape.world;
         item.material = shape.material;
         item.material.texture = g.pictures.Get(shape.texture, true);
@@ -248,8 +254,9 @@ void PresentationSystem::PaintInterface(const Viewport& viewport) {
 bool PresentationSystem::RenderNow(const Viewport& viewport) {
     if (!StartScene() || !StartInterface())
         return false;
-    GatherItems();
-    RenderSceneAtScale(viewport);
+    const Viewport scene = ScaledViewport(viewport, renderScale_);
+    GatherItems(scene);
+    DrawScene(viewport, scene);
     PaintInterface(viewport);
     return true;
 }
@@ -258,9 +265,8 @@ bool PresentationSystem::RenderLayers() {
     const Viewport sceneView = bindScene_();
     if (!StartScene())
         return false;
-    GatherItems();
-    SceneGraphics& scene = *scene_;
-    scene.renderer.RenderScene(frame_.camera, sceneView, frame_.environment, scene.items, frame_.billboards);
+    GatherItems(sceneView);
+    DrawScene(sceneView, sceneView);
     const Viewport interfaceView = bindInterface_();
     if (!StartInterface())
         return false;
@@ -275,26 +281,26 @@ void PresentationSystem::SetRenderScale(float scale) {
     renderScale_ = std::clamp(scale, 0.05f, 1.0f);
 }
 
-void PresentationSystem::RenderSceneAtScale(const Viewport& viewport) {
+void PresentationSystem::DrawScene(const Viewport& viewport, const Viewport& scene) {
     SceneGraphics& g = *scene_;
-    const Viewport scene = ScaledViewport(viewport, renderScale_);
-    const bool scaled = scene.width != viewport.width || scene.height != viewport.height;
-    // At the full size the 3D view keeps the smoothed edges a multisampled screen gives it.
-    constexpr int kFullSizeSamples = 4;
-    const bool offscreen = scaled || !targetHasDepth_;
-    if (!offscreen || !g.sceneTarget.EnsureSize(scene.width, scene.height, scaled ? 1 : kFullSizeSamples)) {
+    if (!g.sceneTarget.EnsureSize(scene.width, scene.height)) {
+        // Straight into the bound framebuffer, with the edges it gives.
         g.renderer.RenderScene(frame_.camera, viewport, frame_.environment, g.items, frame_.billboards);
+        stats_.triangles = g.renderer.LastFrameStats().triangles;
         return;
     }
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     g.sceneTarget.Bind();
     g.renderer.RenderScene(frame_.camera, scene, frame_.environment, g.items, frame_.billboards);
-    g.sceneTarget.Resolve();
-    // Stretched over the whole target, replacing what was there; the interface then goes on top at
-    // the target's own pixels.
+    stats_.triangles = g.renderer.LastFrameStats().triangles;
+    // Over the whole target, replacing what was there; the interface then goes on top at the
+    // target's own pixels.
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    g.sceneTarget.DrawStretched(viewport.width, viewport.height);
+    if (scene.width == viewport.width && scene.height == viewport.height)
+        g.sceneTarget.DrawSmoothed(viewport.width, viewport.height);
+    else
+        g.sceneTarget.DrawStretched(viewport.width, viewport.height);
 }
 
 void PresentationSystem::PresentEachFrame(std::function<Viewport()> bindTarget) {

@@ -75,10 +75,6 @@ public:
     // the interface always at the target's own pixels.
     void SetRenderScale(float scale);
     float RenderScale() const { return renderScale_; }
-    // The target bound each frame has no depth buffer (a web canvas made without one, which also
-    // spares clearing and resolving one at the screen's pixels): the 3D view is then always drawn into
-    // a target of its own, multisampled when it is at the full size, and stretched over the screen.
-    void SetTargetHasDepth(bool hasDepth) { targetHasDepth_ = hasDepth; }
     // Frees every GPU object; call while the GL context is still current, before it goes (in layers
     // each target's binding is called first).
     void ReleaseGraphics();
@@ -87,6 +83,8 @@ public:
         int shapes = 0;
         int billboards = 0;
         int interfaceCommands = 0;
+        // Triangles drawn for the 3D view (see Renderer::FrameStats).
+        int triangles = 0;
     };
     const Stats& LastStats() const { return stats_; }
 
@@ -100,8 +98,13 @@ private:
     // Each false, logged once, when its graphics cannot start in the current context.
     bool StartScene();
     bool StartInterface();
-    void GatherItems();
-    void RenderSceneAtScale(const Viewport& viewport);
+    // `sceneView`: the pixels the 3D view is drawn at, which decide how much detail a part needs.
+    void GatherItems(const Viewport& sceneView);
+    // The 3D view drawn at `scene`'s pixels into a target of its own (one sample a pixel, with its
+    // own depth), then over the bound framebuffer of `viewport`'s size: pixel for pixel with its
+    // edges smoothed, which costs a software GL far less than multisampling, or stretched when it is
+    // coarser.
+    void DrawScene(const Viewport& viewport, const Viewport& scene);
     void PaintInterface(const Viewport& viewport);
     bool RenderLayers();
 
@@ -122,7 +125,6 @@ private:
     std::vector<UiDrawCommand> commands_;
     Stats stats_;
     float renderScale_ = 1.0f;
-    bool targetHasDepth_ = true;
 };
 
 }  // namespace engine

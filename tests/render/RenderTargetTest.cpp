@@ -15,7 +15,7 @@ constexpr Rgba8 kGreen{0, 255, 0, 255};
 class RenderTargetTest : public OffscreenTestBase {
 protected:
     static std::vector<DrawItem> Boxes();
-    static Image DrawStretchedFrom(float scale, int samples, int* actualSamples);
+    static Image DrawStretchedFrom(float scale, int samples, int* actualSamples, bool smoothed = false);
 };
 
 // A near red box in front of a larger far green one in the middle of the view, turned so that its
@@ -28,7 +28,7 @@ std::vector<DrawItem> RenderTargetTest::Boxes() {
 
 // Draws the boxes into a target of `scale` times the screen with `samples`, then stretches it over
 // the screen, which was filled with magenta first.
-Image RenderTargetTest::DrawStretchedFrom(float scale, int samples, int* actualSamples) {
+Image RenderTargetTest::DrawStretchedFrom(float scale, int samples, int* actualSamples, bool smoothed) {
     RenderTarget target;
     const int width = static_cast<int>(kWidth * scale);
     const int height = static_cast<int>(kHeight * scale);
@@ -42,7 +42,10 @@ Image RenderTargetTest::DrawStretchedFrom(float scale, int samples, int* actualS
     Context().Bind();
     glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    target.DrawStretched(kWidth, kHeight);
+    if (smoothed)
+        target.DrawSmoothed(kWidth, kHeight);
+    else
+        target.DrawStretched(kWidth, kHeight);
     return Context().ReadPixels();
 }
 
@@ -100,6 +103,48 @@ TEST_F(RenderTargetTest, AMultisampledTargetSmoothsTheEdgesItResolves) {
     const int row = kHeight / 2 - 20;
     EXPECT_LE(ColoursAlongRow(plain, row), 3) << "without samples each pixel is red or green";
     EXPECT_GT(ColoursAlongRow(multi, row), ColoursAlongRow(plain, row)) << "the slanted edges are blended";
+}
+
+TEST_F(RenderTargetTest, SmoothingBlendsTheSlantedEdgesAndLeavesFlatAreasAsTheyAre) {
+    int samples = 0;
+    const Image sharp = DrawStretchedFrom(1.0f, 1, &samples);
+    const Image smoothed = DrawStretchedFrom(1.0f, 1, &samples, true);
+    ASSERT_FALSE(sharp.Empty());
+    ASSERT_FALSE(smoothed.Empty());
+    const int row = kHeight / 2 - 20;
+    EXPECT_LE(ColoursAlongRow(sharp, row), 3);
+    EXPECT_GT(ColoursAlongRow(smoothed, row), ColoursAlongRow(sharp, row) + 1)
+        << "the slanted edges are blended";
+    // Inside the boxes and in the sky nothing changes, to the bit.
+    int changedInside = 0, changedOnEdges = 0;
+    for (int y = 1; y + 1 < kHeight; ++y) {
+        for (int x = 1; x + 1 < kWidth; ++x) {
+            const Rgba8 p = sharp.Pixel(x, y);
+            bool flat = true;
+            for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                flat = flat && ChannelDistance(sharp.Pixel(x + dx, y + dy), p) == 0;
+            const bool changed = ChannelDistance(smoothed.Pixel(x, y), p) != 0;
+            (flat ? changedInside : changedOnEdges) += changed ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(changedInside, 0);
+    EXPECT_GT(changedOnEdges, 100);
+}
+
+TEST_F(RenderTargetTest, SmoothingOntoAFramebufferOfAnotherSizeStretches) {
+    RenderTarget target;
+    ASSERT_TRUE(target.EnsureSize(kWidth / 2, kHeight / 2));
+    const Camera camera = CameraLookingAt(Vec3(0.0f, 2.0f, 0.0f), Vec3(0.0f, 2.0f, -10.0f));
+    target.Bind();
+    Render().RenderScene(camera, Viewport{kWidth / 2, kHeight / 2}, PlainEnvironment(), Boxes());
+    Context().Bind();
+    glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    target.DrawSmoothed(kWidth, kHeight);
+    const Image image = Context().ReadPixels();
+    EXPECT_LE(ChannelDistance(image.Pixel(kWidth / 2, kHeight / 2), kRed), 8) << "the view covers the screen";
+    EXPECT_GT(ChannelDistance(image.Pixel(kWidth - 2, kHeight - 2), Rgba8{255, 0, 255, 255}), 60)
+        << "the corner is no longer the magenta fill";
 }
 
 }  // namespace

@@ -145,4 +145,22 @@ TEST_F(SceneRenderTest, ACoarserViewIsStretchedUprightOverTheFrameAndTheInterfac
     }
 }
 
+// The same ball near the camera and far down the view: far, it is drawn with fewer triangles, and the
+// picture of the near one is no coarser for it.
+TEST_F(SceneRenderTest, AFarRoundPartIsDrawnWithFewerTriangles) {
+    engine::SceneObject* world = Build(R"({"name": "World", "children": [
+        { "name": "Eye", "tag": "MainCamera", "components": [ {"type": "ViewCamera", "Far": 5000} ] },
+        { "name": "Ball", "position": [0, 0, 4], "components": [ {"type": "ShapeModel", "Parts": [
+            {"shape": "sphere", "radius": 1, "segments": 24, "rings": 16, "color": [1, 0, 0, 1]} ]} ] } ] })");
+    auto& presentation = World().GetService<engine::PresentationSystem>();
+    Render();
+    const int near = presentation.LastStats().triangles;
+    EXPECT_EQ(near, 24 * 30) << "close by, every triangle of the sphere";
+    world->FindChild("Ball")->SetLocalPosition(engine::Vec3(0, 0, 1500));
+    Render();
+    const int far = presentation.LastStats().triangles;
+    EXPECT_GT(far, 0) << "still drawn";
+    EXPECT_LE(far, near / 4);
+}
+
 }  // namespace

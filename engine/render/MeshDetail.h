@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/MeshDesc.h"
+
+namespace engine {
+
+// Coarser forms of the round procedural meshes (sphere, cylinder, cone, torus) for parts that look
+// small on screen. A far glider, balloon or ring needs a fraction of its triangles to keep its
+// outline, and a software GL pays for every triangle it is handed, however few pixels it covers.
+// Boxes and planes are never changed.
+class MeshDetail {
+public:
+    // How far, in pixels, a coarser outline may stray inside the true circle.
+    static constexpr float kOutlineErrorPixels = 0.25f;
+    // The fewest segments any coarser form keeps around its axis (and the fewest rings of a sphere,
+    // segments around a torus's tube).
+    static constexpr int kMinSegments = 6;
+    static constexpr int kMinRings = 4;
+
+    // The coarsest of `desc`'s halvings (segments / 2, / 4, ..., at least kMinSegments; rings and
+    // tube segments in the same proportion) whose outline, `radiusPixels` in radius on screen, still strays
+    // at most kOutlineErrorPixels from a circle; `desc` itself when no halving is coarse enough or the shape
+    // is not round.
+    static MeshDesc ForScreenRadius(const MeshDesc& desc, float radiusPixels);
+
+    // The form to draw `desc` with when it is placed by `world` and seen from `cameraPosition` by a
+    // camera that shows `pixelsPerUnit` pixels for a length of 1 at distance 1 (the viewport's
+    // height over twice the tangent of half the vertical field of view). Measured at the part's
+    // nearest possible point, so a long part close by keeps its detail.
+    static MeshDesc ForView(const MeshDesc& desc, const Mat4& world, const Vec3& cameraPosition,
+                            float pixelsPerUnit);
+
+    // The segments a circle of `radiusPixels` needs to stray at most kOutlineErrorPixels.
+    static int SegmentsNeeded(float radiusPixels);
+};
+
+}  // namespace engine
