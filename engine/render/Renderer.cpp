@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -53,6 +54,14 @@ bool InClipVolume(const Mat4& viewProj, const DrawItem& item) {
             return false;
     }
     return true;
+}
+
+// `defines` put in after the source's first line (its #version).
+std::string WithDefines(const char* source, const std::string& defines) {
+    std::string text = source;
+    const size_t lineEnd = text.find('\n');
+    text.insert(lineEnd == std::string::npos ? text.size() : lineEnd + 1, defines);
+    return text;
 }
 
 float ItemAlpha(const DrawItem& item) {
@@ -129,7 +138,18 @@ bool Renderer::Initialize() {
     if (ready_)
         return true;
     namespace src = shader_sources;
-    bool ok = lit_.Build("lit", src::kLitVertex, src::kLitFragment);
+    bool ok = true;
+    for (int spot = 0; spot < 2; ++spot) {
+        for (int textured = 0; textured < 2; ++textured) {
+            LitVariant& lit = lit_[spot][textured];
+            const std::string defines = std::string("#define SPOT ") + (spot ? "1" : "0") +
+                                        "\n#define TEXTURED " + (textured ? "1" : "0") + "\n";
+            ok = lit.program.Build("lit", src::kLitVertex, WithDefines(src::kLitFragment, defines).c_str()) &&
+                 ok;
+            lit.locations.unlit = lit.program.Location("uUnlit");
+            lit.locations.uvScale = lit.program.Location("uUvScale");
+        }
+    }
     ok = shadow_.Build("shadow", src::kShadowVertex, src::kShadowFragment) && ok;
     ok = sky_.Build("sky", src::kSkyVertex, src::kSkyFragment) && ok;
     ok = billboard_.Build("billboard", src::kBillboardVertex, src::kBillboardFragment) && ok;
@@ -137,12 +157,9 @@ bool Renderer::Initialize() {
         Log::Error("Renderer: shaders unavailable, frames will only be cleared");
         return false;
     }
-    itemLocations_.unlit = lit_.Location("uUnlit");
-    itemLocations_.uvScale = lit_.Location("uUvScale");
     shadowViewProjLocation_ = shadow_.Location("uLightViewProj");
     glGenBuffers(1, &instanceBuffer_);
 
-    white_ = Texture::CreateSolid(Rgba8{255, 255, 255, 255});
     glGenVertexArrays(1, &emptyVertexArray_);
 
     glGenVertexArrays(1, &billboardVertexArray_);
@@ -226,9 +243,7 @@ void Renderer::RenderScene(const Camera& camera, const Viewport& viewport,
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    lit_.Use();
-    SetLitFrameUniforms(camera, environment, shadows);
-    glUniformMatrix4fv(lit_.Location("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    SetLitFrameUniforms(camera, viewProj, environment, shadows);
     DrawItems(items, opaque, true);
     if (environment.sky.enabled)
         DrawSky(camera, viewport, environment);
@@ -236,7 +251,7 @@ void Renderer::RenderScene(const Camera& camera, const Viewport& viewport,
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glEnable(GL_CULL_FACE);
-        lit_.Use();
+        currentLit_ = nullptr;  // the sky's program is current now
         glEnable(GL_BLEND);
         BlendOver();
         glDepthMask(GL_FALSE);
@@ -355,48 +370,70 @@ void Renderer::DrawSky(const Camera& camera, const Viewport& viewport, const Ren
     glDepthFunc(GL_LESS);
 }
 
-void Renderer::SetLitFrameUniforms(const Camera& camera, const RenderEnvironment& env, bool shadows) {
+void Renderer::UseLit(bool textured) {
+    const LitVariant& lit = Lit(textured);
+    if (currentLit_ == &lit)
+        return;
+    lit.program.Use();
+    currentLit_ = &lit;
+}
+
+void Renderer::SetLitFrameUniforms(const Camera& camera, const Mat4& viewProj, const RenderEnvironment& env,
+                                   bool shadows) {
+    const SpotLight& spot = env.spot;
+    spotOn_ = spot.enabled && spot.intensity > 0.0f && spot.range > 0.0f;
+    shadowMap_.BindDepthTexture(kShadowUnit);
+    for (bool textured : {true, false}) {
+        Lit(textured).program.Use();
+        SetLitVariantUniforms(Lit(textured), camera, viewProj, env, shadows);
+    }
+    currentLit_ = &Lit(false);
+}
+
+void Renderer::SetLitVariantUniforms(const LitVariant& variant, const Camera& camera, const Mat4& viewProj,
+                                     const RenderEnvironment& env, bool shadows) {
+    const ShaderProgram& lit = variant.program;
+    glUniformMatrix4fv(lit.Location("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     const DirectionalLight& light = env.light;
-    SetVec3(lit_.Location("uLightDir"), SafeDirection(light.direction, Vec3(0.0f, -1.0f, 0.0f)));
-    SetColor3(lit_.Location("uLightColor"), light.color, std::max(light.intensity, 0.0f));
-    SetColor3(lit_.Location("uAmbient"), env.ambient);
-    SetVec3(lit_.Location("uCameraPos"), camera.position);
+    SetVec3(lit.Location("uLightDir"), SafeDirection(light.direction, Vec3(0.0f, -1.0f, 0.0f)));
+    SetColor3(lit.Location("uLightColor"), light.color, std::max(light.intensity, 0.0f));
+    SetColor3(lit.Location("uAmbient"), env.ambient);
+    SetVec3(lit.Location("uCameraPos"), camera.position);
 
     const SpotLight& spot = env.spot;
-    const bool spotOn = spot.enabled && spot.intensity > 0.0f && spot.range > 0.0f;
-    glUniform1i(lit_.Location("uSpotEnabled"), spotOn ? 1 : 0);
-    if (spotOn) {
+    if (spotOn_) {
         const float halfAngle = glm::radians(Clamp(spot.angleDegrees, 1.0f, 179.0f) * 0.5f);
-        SetVec3(lit_.Location("uSpotPos"), spot.position);
-        SetVec3(lit_.Location("uSpotDir"), SafeDirection(spot.direction, Vec3(0.0f, -1.0f, 0.0f)));
-        SetColor3(lit_.Location("uSpotColor"), spot.color, spot.intensity);
+        SetVec3(lit.Location("uSpotPos"), spot.position);
+        SetVec3(lit.Location("uSpotDir"), SafeDirection(spot.direction, Vec3(0.0f, -1.0f, 0.0f)));
+        SetColor3(lit.Location("uSpotColor"), spot.color, spot.intensity);
         // The inner cone at 80% of the angle gives the spot a soft rim.
-        glUniform3f(lit_.Location("uSpotCone"), std::cos(halfAngle), std::cos(halfAngle * 0.8f), spot.range);
+        glUniform3f(lit.Location("uSpotCone"), std::cos(halfAngle), std::cos(halfAngle * 0.8f), spot.range);
     }
 
     const FogSettings& fog = env.fog;
-    glUniform1i(lit_.Location("uFogEnabled"), fog.enabled ? 1 : 0);
-    SetColor3(lit_.Location("uFogColor"), fog.color);
-    glUniform2f(lit_.Location("uFogRange"), fog.start, fog.end);
+    glUniform1i(lit.Location("uFogEnabled"), fog.enabled ? 1 : 0);
+    SetColor3(lit.Location("uFogColor"), fog.color);
+    glUniform2f(lit.Location("uFogRange"), fog.start, fog.end);
 
-    glUniform1i(lit_.Location("uTexture"), kTextureUnit);
-    glUniform1i(lit_.Location("uShadowMap"), kShadowUnit);
-    shadowMap_.BindDepthTexture(kShadowUnit);
+    glUniform1i(lit.Location("uTexture"), kTextureUnit);
+    glUniform1i(lit.Location("uShadowMap"), kShadowUnit);
     const float texelWorld =
         2.0f * std::max(env.shadows.halfExtent, 1.0f) / static_cast<float>(shadowMap_.Size());
-    glUniform1f(lit_.Location("uShadowStrength"), shadows ? Clamp(env.shadows.strength, 0.0f, 1.0f) : 0.0f);
-    glUniform1f(lit_.Location("uShadowNormalOffset"), shadows ? texelWorld * 1.5f : 0.0f);
-    glUniformMatrix4fv(lit_.Location("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    glUniform1f(lit.Location("uShadowStrength"), shadows ? Clamp(env.shadows.strength, 0.0f, 1.0f) : 0.0f);
+    glUniform1f(lit.Location("uShadowNormalOffset"), shadows ? texelWorld * 1.5f : 0.0f);
+    glUniformMatrix4fv(lit.Location("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
 }
 
 void Renderer::DrawBatch(const std::vector<DrawItem>& items, const size_t* first, size_t count) {
     const DrawItem& lead = items[*first];
     const bool mirrored = glm::determinant(glm::mat3(lead.world)) < 0.0f;
     glFrontFace(mirrored ? GL_CCW : GL_CW);
-    glUniform1i(itemLocations_.unlit, lead.material.unlit ? 1 : 0);
-    glUniform2f(itemLocations_.uvScale, lead.material.uvScale.x, lead.material.uvScale.y);
-    const Texture* texture = lead.material.texture ? lead.material.texture : white_.get();
-    texture->Bind(kTextureUnit);
+    const bool textured = lead.material.texture != nullptr;
+    UseLit(textured);
+    glUniform1i(currentLit_->locations.unlit, lead.material.unlit ? 1 : 0);
+    glUniform2f(currentLit_->locations.uvScale, lead.material.uvScale.x, lead.material.uvScale.y);
+    if (textured)
+        lead.material.texture->Bind(kTextureUnit);
     if (count == 1) {
         SetItemConstants(lead.world, lead.material.baseColor, ItemAlpha(lead));
         lead.mesh->Draw();

@@ -56,13 +56,27 @@ private:
         int unlit = -1;
         int uvScale = -1;
     };
+    // The lit program with only what a draw uses compiled in: a software GL (llvmpipe) works out both
+    // sides of every branch for every pixel, so a spot lamp that is off or a picture that is plain
+    // white costs nothing only when its code is not there at all.
+    struct LitVariant {
+        ShaderProgram program;
+        ItemLocations locations;
+    };
+    LitVariant& Lit(bool textured) { return lit_[spotOn_ ? 1 : 0][textured ? 1 : 0]; }
+    // Makes the variant for an item current, if it is not already.
+    void UseLit(bool textured);
 
     Mat4 ComputeLightViewProjection(const Camera& camera, const RenderEnvironment& environment) const;
     void RenderShadowPass(const std::vector<DrawItem>& items, const std::vector<size_t>& casters);
     // After the opaque items, where none was drawn (the far plane's depth), so its clouds are worked
     // out only for the pixels that show sky.
     void DrawSky(const Camera& camera, const Viewport& viewport, const RenderEnvironment& environment);
-    void SetLitFrameUniforms(const Camera& camera, const RenderEnvironment& environment, bool shadows);
+    // For both variants of this frame's spot state; the untextured one is current afterwards.
+    void SetLitFrameUniforms(const Camera& camera, const Mat4& viewProj, const RenderEnvironment& environment,
+                             bool shadows);
+    void SetLitVariantUniforms(const LitVariant& lit, const Camera& camera, const Mat4& viewProj,
+                               const RenderEnvironment& environment, bool shadows);
     // `regroup`: the order may change so that items of the same mesh and material share a draw.
     void DrawItems(const std::vector<DrawItem>& items, const std::vector<size_t>& order, bool regroup);
     // `count` items from `first` on, all of one mesh and material: one draw, instanced when several.
@@ -71,17 +85,17 @@ private:
                         const std::vector<Billboard>& billboards);
 
     bool ready_ = false;
-    ShaderProgram lit_;
+    LitVariant lit_[2][2];  // [spot lamp][textured]
+    bool spotOn_ = false;
+    const LitVariant* currentLit_ = nullptr;
     ShaderProgram shadow_;
     ShaderProgram sky_;
     ShaderProgram billboard_;
-    ItemLocations itemLocations_;
     int shadowViewProjLocation_ = -1;
     unsigned instanceBuffer_ = 0;
     std::vector<float> instanceData_;
     ShadowMap shadowMap_;
     MeshCache meshes_;
-    std::unique_ptr<Texture> white_;
     unsigned emptyVertexArray_ = 0;
     unsigned billboardVertexArray_ = 0;
     unsigned billboardVertexBuffer_ = 0;

@@ -39,6 +39,7 @@ void main() {
 }
 )";
 
+// Built in variants (see Renderer): TEXTURED reads the item's picture, SPOT adds the spot lamp.
 const char* const kLitFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
@@ -52,7 +53,6 @@ uniform bool uUnlit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform bool uSpotEnabled;
 uniform vec3 uSpotPos;
 uniform vec3 uSpotDir;
 uniform vec3 uSpotColor;
@@ -74,7 +74,11 @@ float Shadow() {
 }
 
 void main() {
+#if TEXTURED
     vec4 tex = texture(uTexture, vUv);
+#else
+    vec4 tex = vec4(1.0);
+#endif
     vec3 albedo = vBaseColor.rgb * tex.rgb;
     float alpha = vBaseColor.a * tex.a;
     vec3 color = albedo;
@@ -95,14 +99,14 @@ void main() {
         highlight *= highlight;
         highlight *= highlight;
         vec3 specular = uLightColor * highlight * 0.12 * shadow * step(0.0001, facing);
-        if (uSpotEnabled) {
-            vec3 toPoint = vWorldPos - uSpotPos;
-            float dist = length(toPoint);
-            vec3 l = toPoint / max(dist, 0.0001);
-            float cone = smoothstep(uSpotCone.x, uSpotCone.y, dot(l, uSpotDir));
-            float fade = clamp(1.0 - dist / uSpotCone.z, 0.0, 1.0);
-            light += uSpotColor * max(dot(n, -l), 0.0) * cone * fade * fade;
-        }
+#if SPOT
+        vec3 toPoint = vWorldPos - uSpotPos;
+        float dist = length(toPoint);
+        vec3 l = toPoint / max(dist, 0.0001);
+        float cone = smoothstep(uSpotCone.x, uSpotCone.y, dot(l, uSpotDir));
+        float fade = clamp(1.0 - dist / uSpotCone.z, 0.0, 1.0);
+        light += uSpotColor * max(dot(n, -l), 0.0) * cone * fade * fade;
+#endif
         color = albedo * light + specular;
     }
     if (uFogEnabled) {
