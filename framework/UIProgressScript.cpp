@@ -15,6 +15,7 @@ void UIProgressScript::ReadFields(engine::FieldReader& fields) {
 
 void UIProgressScript::StartCountUp() {
     StartTime = static_cast<float>(engine::Time::SinceSceneLoad());
+    CountedFrom = GlobalDataScript::GameProgress();
     AnimFlg = true;
 }
 
@@ -37,6 +38,10 @@ void UIProgressScript::OnFirstFrame() {
 }
 
 void UIProgressScript::OnFrame() {
+    // NEXT banks the level and loads the next stage in the same scene, where nothing shows this
+    // display again: a new stored progress starts the count-up over, or the meter would stand still.
+    if (GlobalDataScript::GameProgress() != CountedFrom)
+        StartCountUp();
     if (!AnimFlg)
         return;
     const float elapsed = static_cast<float>(engine::Time::SinceSceneLoad()) - StartTime;

@@ -9,8 +9,9 @@ class TextWidget;
 
 namespace Velmora {
 
-// The level progress on the head-up display: each time it is shown it counts within
-// PROGRESS_TIME from the stored progress up to what the cleared level adds (GameUpProgress), and
+// The level progress on the head-up display: each time it is shown, and each time the stored
+// progress changes under it (a level banked), it counts within PROGRESS_TIME from the stored
+// progress up to what the cleared level adds (GameUpProgress), and
 // fills the coloured present-box picture along with it, from 5 % of the box at progress 0 to 98 %
 // at progress 100.
 //
@@ -34,6 +35,7 @@ private:
 
     bool AnimFlg = true;
     float StartTime = 0;
+    int CountedFrom = 0;  // the stored progress the count-up started from
     engine::TextWidget* TxtProgress = nullptr;
     engine::ObjectRef ColorPresentBox;
     engine::ImageWidget* ImgColorPresentBox = nullptr;

@@ -157,6 +157,25 @@ TEST_F(HudCountersTest, ShowingTheProgressAgainStartsTheCountUpOver) {
     EXPECT_EQ(Text("TxtProgress"), "60");
 }
 
+TEST_F(HudCountersTest, ALevelBankedUnderTheDisplayCountsUpFromTheNewProgress) {
+    // NEXT banks the level and the next stage loads in the same scene: the display stays shown.
+    GlobalDataScript::SetGameProgress(0);
+    GlobalDataScript::SetGameUpProgress(5);
+    Build();
+    Play(70);
+    ASSERT_EQ(Text("TxtProgress"), "5");
+    GlobalDataScript::SetGameProgress(5);
+    Play(1);
+    EXPECT_TRUE(Progress()->GetAnimFlg()) << "the count-up runs again";
+    EXPECT_EQ(Text("TxtProgress"), "5") << "from the new stored progress";
+    Play(70);
+    EXPECT_EQ(Text("TxtProgress"), "10");
+    EXPECT_NEAR(Fill(), 0.10f * 0.93f + 0.05f, 1e-5);
+    Play(70);
+    EXPECT_EQ(Text("TxtProgress"), "10") << "and stops there while the progress stays";
+    EXPECT_FALSE(Progress()->GetAnimFlg());
+}
+
 struct StarCase {
     int banked;
     int picked;
