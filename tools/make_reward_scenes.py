@@ -14,6 +14,9 @@ import pathlib
 from scene_widgets import coin_counter, image, rect, stretch, text, top_bar, write
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent / "resources"
+# Both screens fill the reference width (the wheel, the two cards, the grid's four columns): the
+# canvas keeps all of 1080 x 1920 on screen, so a phone taller than 9:16 shows them whole.
+REWARD_CANVAS = {"type": "UiCanvas", "FitWhole": True}
 INK = [0.14, 0.23, 0.42, 1]
 
 
@@ -44,9 +47,9 @@ def sky_backdrop():
     ]
 
 
-def title(caption, y=-250):
+def title(caption, y=-250, font=96):
     return {"name": "Title", "components": [rect((0.5, 1), (0.5, 0.5), (0, y), (900, 130)),
-                                            text(caption, 96, color=(1, 0.95, 0.55, 1))]}
+                                            text(caption, font, color=(1, 0.95, 0.55, 1))]}
 
 
 # The star roulette ---------------------------------------------------------------------------
@@ -71,6 +74,11 @@ def field(i):
                                                    image("Framework/Graphics/roulette_coin", PreserveAspect=True)]},
                 {"name": "TxtNum", "components": [rect((0.5, 0.5), None, (0, -78), (240, 70)),
                                                   text("x0", 54, color=(1, 1, 1, 1))]}]}
+
+
+# The back button that shows after a spin stands at the title's left, as on the collection: the
+# long title is set small enough to keep clear of it on a screen 1080 reference pixels wide.
+ROULETTE_TITLE = title("STAR ROULETTE", font=76)
 
 
 def roulette_scene():
@@ -133,8 +141,8 @@ def roulette_scene():
         ]}
     # The back button makes its press sound on its own object.
     roulette["children"][-1]["components"].append({"type": "SoundEmitter", "Clip": "Sound/button"})
-    canvas = {"name": "Canvas", "components": [{"type": "UiCanvas"}],
-              "children": [top_bar([coin_counter()]), title("STAR ROULETTE"), roulette]}
+    canvas = {"name": "Canvas", "components": [REWARD_CANVAS],
+              "children": [top_bar([coin_counter()]), ROULETTE_TITLE, roulette]}
     return {"objects": sky_backdrop() + [canvas]}
 
 
@@ -213,7 +221,7 @@ def collection_scene():
                           "components": [rect(None, (0.5, 1), (0, 0), (0, 100), AnchorMin=[0, 1], AnchorMax=[1, 1]),
                                          {"type": "GridLayout", "CellSize": [230, 230], "Spacing": [20, 20],
                                           "Columns": 4, "Padding": [15, 15, 20, 20], "FitHeight": True}]}]}
-    canvas = {"name": "Canvas", "components": [{"type": "UiCanvas"},
+    canvas = {"name": "Canvas", "components": [REWARD_CANVAS,
                                                {"type": "ItemCollectionControlScript",
                                                 "ImgGachaRe": {"ref": f"{gacha_path}/Card/ImgGachaRe"},
                                                 "ImgGacha": {"ref": f"{gacha_path}/Card/ImgGacha"},

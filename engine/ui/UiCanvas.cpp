@@ -17,6 +17,7 @@ void UiCanvas::ReadFields(FieldReader& fields) {
     float weight = heightWeight_;
     fields.Read("HeightWeight", weight);
     SetHeightWeight(weight);
+    fields.Read("FitWhole", fitWhole_);
     fields.Read("SortOrder", sortOrder_);
 }
 
@@ -45,6 +46,8 @@ void UiCanvas::SetHeightWeight(float weight) {
 float UiCanvas::ScaleFactor(float screenWidth, float screenHeight) const {
     const float byWidth = std::max(screenWidth, 1.0f) / referenceSize_.x;
     const float byHeight = std::max(screenHeight, 1.0f) / referenceSize_.y;
+    if (fitWhole_)
+        return std::min(byWidth, byHeight);
     // Blending in log space keeps the result between the two ratios for any weight.
     return std::exp((1.0f - heightWeight_) * std::log(byWidth) + heightWeight_ * std::log(byHeight));
 }

@@ -10,7 +10,9 @@ namespace engine {
 // window. Canvases with a higher sort order draw above (and take the pointer before) lower ones.
 //
 // Template fields: "ReferenceSize" ([1080, 1920]), "HeightWeight" (0.5: 0 scales with the screen's
-// width, 1 with its height, between them a blend), "SortOrder" (0).
+// width, 1 with its height, between them a blend), "FitWhole" (false: true takes the smaller of the
+// two ratios instead, so the whole reference size stays on screen and a layout that fills its width
+// never runs off a phone taller than 9:16), "SortOrder" (0).
 class UiCanvas : public Component {
 public:
     void ReadFields(FieldReader& fields) override;
@@ -21,6 +23,8 @@ public:
     void SetReferenceSize(const Vec2& size);
     float HeightWeight() const { return heightWeight_; }
     void SetHeightWeight(float weight);
+    bool FitWhole() const { return fitWhole_; }
+    void SetFitWhole(bool fit) { fitWhole_ = fit; }
     int SortOrder() const { return sortOrder_; }
     void SetSortOrder(int order) { sortOrder_ = order; }
 
@@ -30,6 +34,7 @@ public:
 private:
     Vec2 referenceSize_{1080.0f, 1920.0f};
     float heightWeight_ = 0.5f;
+    bool fitWhole_ = false;
     int sortOrder_ = 0;
 };
 

@@ -135,6 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct ScaleCase {
     const char* name;
     float width, height, heightWeight, expected;
+    bool fitWhole = false;
 };
 
 // Test names and failure messages show the case by its name.
@@ -147,6 +148,7 @@ class CanvasScaleTest : public ::testing::TestWithParam<ScaleCase> {};
 TEST_P(CanvasScaleTest, BlendsTheWidthAndHeightRatios) {
     engine::UiCanvas canvas;
     canvas.SetHeightWeight(GetParam().heightWeight);
+    canvas.SetFitWhole(GetParam().fitWhole);
     EXPECT_NEAR(canvas.ScaleFactor(GetParam().width, GetParam().height), GetParam().expected, 1e-3f);
 }
 
@@ -157,7 +159,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{"LandscapeByWidth", 1920, 1080, 0.0f, 1920.0f / 1080.0f},
                       ScaleCase{"LandscapeByHeight", 1920, 1080, 1.0f, 1080.0f / 1920.0f},
                       ScaleCase{"LandscapeBlend", 1920, 1080, 0.5f, 1.0f},
-                      ScaleCase{"TallPhoneByWidth", 720, 1600, 0.0f, 720.0f / 1080.0f}),
+                      ScaleCase{"TallPhoneByWidth", 720, 1600, 0.0f, 720.0f / 1080.0f},
+                      // Fitting the whole reference size ignores the weight: the narrower ratio wins.
+                      ScaleCase{"FitTallPhone", 1170, 2532, 0.5f, 1170.0f / 1080.0f, true},
+                      ScaleCase{"FitTablet", 1536, 2048, 0.5f, 2048.0f / 1920.0f, true},
+                      ScaleCase{"FitLandscape", 1920, 1080, 0.0f, 1080.0f / 1920.0f, true},
+                      ScaleCase{"FitReference", 540, 960, 1.0f, 0.5f, true}),
     [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 class UiLayoutTest : public ui_test::UiFixture {};
