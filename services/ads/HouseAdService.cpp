@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/ui/ButtonWidget.h"
 #include "engine/ui/ImageWidget.h"
 #include "engine/ui/TextWidget.h"
@@ -216,6 +217,10 @@ void HouseAdvert::TakeOffScreen() {
 
 HouseAdService::HouseAdService(HouseAdSettings settings) : settings_(std::move(settings)) {}
 
+HouseAdService::~HouseAdService() {
+    HoldGameTime(false);
+}
+
 HouseAdSettings& HouseAdService::RunSettings() {
     static HouseAdSettings settings;
     return settings;
@@ -250,6 +255,24 @@ void HouseAdService::Tick(engine::Runtime& runtime, float unscaledSeconds) {
     for (const auto& weak : std::vector<std::weak_ptr<HouseAdvert>>(adverts_)) {
         if (std::shared_ptr<HouseAdvert> advert = weak.lock())
             advert->Tick(runtime, unscaledSeconds);
+    }
+    HoldGameTime(pauseWhileFullScreen_ && FullScreenOnScreen());
+}
+
+bool HouseAdService::FullScreenOnScreen() const {
+    const HouseAdvert* advert = FullScreenShowing();
+    return advert && advert->OnScreen();
+}
+
+void HouseAdService::HoldGameTime(bool hold) {
+    if (hold == holdingGameTime_)
+        return;
+    holdingGameTime_ = hold;
+    if (hold) {
+        scaleBeforeHold_ = engine::Time::Scale();
+        engine::Time::SetScale(0.0f);
+    } else {
+        engine::Time::SetScale(scaleBeforeHold_);
     }
 }
 

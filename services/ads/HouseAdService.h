@@ -79,6 +79,9 @@ private:
 // The game's own advertising network: it advertises the game's gliders. Loads take
 // `loadSeconds` of real time and get an advert at the rate `fill`; with no network they fail.
 // A rewarded advert pays only when its countdown has run out; closing it early pays nothing.
+// Asked to pause the game while full screen (as a phone's network stops the app behind its
+// advert), it holds game time still from the frame a full-screen advert is on the screen until it
+// is gone, so no race goes on unseen behind it; the advert itself counts in real time.
 class HouseAdService : public AdService {
 public:
     static constexpr const char* RESOURCE_BANNER = "Framework/Prefab/HouseBanner";
@@ -86,6 +89,7 @@ public:
     static constexpr int GLIDER_COUNT = 36;
 
     explicit HouseAdService(HouseAdSettings settings = {});
+    ~HouseAdService() override;
 
     void SetPauseWhileFullScreen(bool pause) override { pauseWhileFullScreen_ = pause; }
     void SetChildAudience(ChildAudience audience) override { audience_ = audience; }
@@ -106,11 +110,15 @@ private:
     std::shared_ptr<Advert> Create(AdFormat format, const std::string& unitId, AdEvents events) override;
     bool RollFill();
     int PickGlider();
+    bool FullScreenOnScreen() const;
+    void HoldGameTime(bool hold);
 
     HouseAdSettings settings_;
     std::vector<std::weak_ptr<HouseAdvert>> adverts_;
     std::minstd_rand random_{20261224u};
     bool pauseWhileFullScreen_ = false;
+    bool holdingGameTime_ = false;
+    float scaleBeforeHold_ = 1.0f;  // the time scale to give back when the advert is gone
     ChildAudience audience_ = ChildAudience::Unspecified;
 };
 

@@ -6,6 +6,7 @@
 
 #include "AdFixture.h"
 #include "engine/core/BuildSettings.h"
+#include "engine/core/Time.h"
 #include "engine/ui/ButtonWidget.h"
 #include "engine/ui/TextWidget.h"
 #include "engine/ui/UiSystem.h"
@@ -200,6 +201,38 @@ TEST_F(HouseAdServiceTest, ADestroyedAdvertLeavesTheScreenAndReportsNothingMore)
     PlaySeconds(3.0f);
     EXPECT_EQ(reports.text, "");
     EXPECT_EQ(World().FindByName("HouseFullScreenAd"), nullptr);
+}
+
+TEST_F(HouseAdServiceTest, AskedToPauseTheGameTimeStandsStillBehindAFullScreenAdvertAndRunsAgainAfter) {
+    struct Case {
+        bool pauseAsked;
+        AdFormat format;
+    };
+    for (const Case c : {Case{true, AdFormat::Rewarded}, Case{true, AdFormat::Interstitial},
+                         Case{false, AdFormat::Rewarded}}) {
+        SCOPED_TRACE(std::string(c.pauseAsked ? "pause asked, " : "no pause, ") +
+                     (c.format == AdFormat::Rewarded ? "rewarded" : "interstitial"));
+        house_->SetPauseWhileFullScreen(c.pauseAsked);
+        Reports reports;
+        auto advert = Loaded(c.format, reports);
+        advert->Show();
+        Play(2);
+        ASSERT_NE(World().FindByName("HouseFullScreenAd"), nullptr);
+        const double shownAt = engine::Time::Now();
+        PlaySeconds(2.5f);
+        EXPECT_EQ(Countdown(), c.format == AdFormat::Rewarded ? "Reward earned!" : "Close to continue")
+            << "the advert counts in real time";
+        if (c.pauseAsked)
+            EXPECT_EQ(engine::Time::Now(), shownAt) << "no game time passes behind the advert";
+        else
+            EXPECT_NEAR(engine::Time::Now() - shownAt, 2.5, 0.05);
+        TapClose();
+        Play(2);
+        const double closedAt = engine::Time::Now();
+        PlaySeconds(1.0f);
+        EXPECT_NEAR(engine::Time::Now() - closedAt, 1.0, 0.05) << "game time runs again once it is closed";
+        EXPECT_FLOAT_EQ(engine::Time::Scale(), 1.0f);
+    }
 }
 
 TEST_F(HouseAdServiceTest, TheControllerGrantsTheRewardOnlyForACountdownThatRanOut) {
