@@ -11,8 +11,9 @@ namespace engine {
 // Boxes and planes are never changed.
 class MeshDetail {
 public:
-    // How far, in pixels, a coarser outline may stray inside the true circle.
-    static constexpr float kOutlineErrorPixels = 0.25f;
+    // How far, in pixels, a coarser outline may stray inside the true circle: half a pixel is lost in
+    // the view's edge smoothing, and a software GL's frame is paid for mostly by the triangle.
+    static constexpr float kOutlineErrorPixels = 0.5f;
     // The fewest segments any coarser form keeps around its axis (and the fewest rings of a sphere,
     // segments around a torus's tube).
     static constexpr int kMinSegments = 6;

@@ -35,16 +35,15 @@ TEST_P(MeshDetailForSize, PicksTheCoarsestHalvingThatKeepsTheOutline) {
     EXPECT_EQ(chosen.rings, c.rings);
 }
 
-// A circle of r pixels drawn with n segments strays r (1 - cos(pi / n)) inside: 9 segments are
-// needed at 4 pixels, 5 at 1 pixel, 8 at 3 pixels, 3 at half a pixel.
+// A circle of r pixels drawn with n segments strays r (1 - cos(pi / n)) inside: 7 segments are
+// needed at 4 pixels, 3 at 1 pixel, 8 at 6 pixels.
 INSTANTIATE_TEST_SUITE_P(
     Shapes, MeshDetailForSize,
     testing::Values(DetailCase{"LargeSphereKeepsItsDetail", MeshDesc::Sphere(1.0f, 20, 10), 100.0f, 20, 10},
                     DetailCase{"SphereOfFourPixelsHalved", MeshDesc::Sphere(1.0f, 20, 10), 4.0f, 10, 5},
                     DetailCase{"SphereOfOnePixelAtTheFewest", MeshDesc::Sphere(1.0f, 20, 10), 1.0f, 6, 4},
                     DetailCase{"SpeckOfASphereAtTheFewest", MeshDesc::Sphere(1.0f, 24, 16), 0.1f, 6, 4},
-                    DetailCase{"CylinderOfThreePixelsHalved", MeshDesc::Cylinder(1.0f, 3.0f, 24), 3.0f, 12,
-                               1},
+                    DetailCase{"CylinderOfSixPixelsHalved", MeshDesc::Cylinder(1.0f, 3.0f, 24), 6.0f, 12, 1},
                     DetailCase{"ConeOfHalfAPixelAtTheFewest", MeshDesc::Cone(1.0f, 2.0f, 18), 0.5f, 6, 1},
                     DetailCase{"TorusTubeFollowsItsRing", MeshDesc::Torus(2.0f, 0.3f, 40, 14), 4.0f, 10, 4},
                     DetailCase{"TorusAtTheFewest", MeshDesc::Torus(2.0f, 0.3f, 40, 14), 1.0f, 6, 4},
@@ -99,10 +98,10 @@ TEST(MeshDetailTest, ALongPartIsMeasuredAtItsNearestPoint) {
     // A thin upright pole 400 long whose middle is 210 above the camera: its lower end is 10 away.
     const MeshDesc pole = MeshDesc::Cylinder(0.5f, 400.0f, 24);
     EXPECT_EQ(MeshDetail::ForView(pole, At(Vec3(0, 210, 0)), Vec3(0.0f), kPixelsPerUnit).segments, 24);
-    // The same pole squashed along its axis is a small far disc.
+    // The same pole squashed along its axis is a small far disc, two pixels in radius.
     Mat4 squashed = At(Vec3(0, 210, 0));
     squashed[1] = Vec4(0.0f, 0.01f, 0.0f, 0.0f);
-    EXPECT_EQ(MeshDetail::ForView(pole, squashed, Vec3(0.0f), kPixelsPerUnit).segments, 12);
+    EXPECT_EQ(MeshDetail::ForView(pole, squashed, Vec3(0.0f), kPixelsPerUnit).segments, 6);
 }
 
 }  // namespace
