@@ -108,7 +108,7 @@ WebGame::WebGame(const Settings& settings) {
     // A scene of the background pack asked for before it is in (the race screen's skins button) is
     // loaded once it has arrived; the game waits on the loading screen meanwhile.
     session_->Runtime().SetSceneReadiness([this](const std::string& scene) {
-        return laterDataArrived_ || engine::Resources::TemplateExists("Scenes/" + scene);
+        return laterDataArrived_ || engine::Resources::SceneExists(scene);
     });
     hook_ = std::make_unique<engine::WebTestHook>([this] {
         nlohmann::json summary = session_->Summary();

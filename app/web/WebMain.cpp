@@ -28,7 +28,7 @@ bool BackgroundPackArrived() {
 }
 
 bool FirstSceneHere(const std::string& scene) {
-    return engine::Resources::TemplateExists("Scenes/" + scene);
+    return engine::Resources::SceneExists(scene);
 }
 
 // Makes the game and takes the loading screen away; false (with the page told) when it cannot run.

@@ -31,6 +31,10 @@ bool IsSafePath(const std::string& path) {
     return path != ".." && path.find("../") == std::string::npos && path.find("/..") == std::string::npos;
 }
 
+std::string ScenePath(const std::string& sceneName) {
+    return "Scenes/" + sceneName;
+}
+
 }  // namespace
 
 void Resources::SetRoot(const std::string& directory) {
@@ -118,7 +122,11 @@ std::shared_ptr<const TemplateNode> Resources::LoadTemplate(const std::string& p
 }
 
 std::shared_ptr<const TemplateNode> Resources::LoadScene(const std::string& sceneName) {
-    return LoadTemplate("Scenes/" + sceneName);
+    return LoadTemplate(ScenePath(sceneName));
+}
+
+bool Resources::SceneExists(const std::string& sceneName) {
+    return TemplateExists(ScenePath(sceneName));
 }
 
 void Resources::NoteFilesArrived() {

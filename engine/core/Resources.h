@@ -32,6 +32,7 @@ public:
     static std::shared_ptr<const TemplateNode> LoadTemplate(const std::string& path);
     // Scenes are templates with top-level objects, kept under "Scenes/".
     static std::shared_ptr<const TemplateNode> LoadScene(const std::string& sceneName);
+    static bool SceneExists(const std::string& sceneName);
     static void ClearCache();
 
     // Files that were missing may be there now: the page's background pack has been unpacked, or
