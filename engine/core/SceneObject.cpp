@@ -116,6 +116,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
         localScale_ = worldScale / glm::max(glm::abs(parentScale), Vec3(1e-6f)) * glm::sign(parentScale);
     }
     MarkPlacementChanged();
+    // The parents it left have lost a descendant.
+    MarkDescendantPlaced(oldParent);
     if (wasActive != ActiveInHierarchy())
         runtime_->ActiveChanged(*this, wasActive);
 }
@@ -163,6 +165,12 @@ std::string SceneObject::PathName() const {
 
 void SceneObject::MarkPlacementChanged() {
     placementStamp_ = NextPlacementStamp();
+    MarkDescendantPlaced(parent_);
+}
+
+void SceneObject::MarkDescendantPlaced(SceneObject* ancestor) const {
+    for (SceneObject* o = ancestor; o; o = o->parent_)
+        o->descendantStamp_ = placementStamp_;
 }
 
 uint64_t SceneObject::LatestPlacementStamp() {

@@ -86,6 +86,9 @@ public:
     uint64_t OwnPlacementStamp() const { return placementStamp_; }
     // The newest stamp handed out to any object: while it stays the same, nothing has moved.
     static uint64_t LatestPlacementStamp();
+    // The newest own stamp of any object below this one (or of one that has left it): while it is
+    // no newer than a stamp, no descendant has been placed anew since, nor taken away.
+    uint64_t DescendantPlacementStamp() const { return descendantStamp_; }
 
     // Components. The first T is looked up once and remembered (found or not) until the next
     // component is attached: scripts and the engine ask for the same few kinds every frame.
@@ -151,6 +154,8 @@ private:
     friend class TemplateBuilder;
 
     void MarkPlacementChanged();
+    // Gives `ancestor` and its parents this object's own stamp as their descendants' newest.
+    void MarkDescendantPlaced(SceneObject* ancestor) const;
 
     // What Get<T> found for a kind of component (null included), as its T pointer.
     struct KnownComponent {
@@ -172,6 +177,7 @@ private:
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     uint64_t placementStamp_ = 1;
+    uint64_t descendantStamp_ = 0;
     // The world matrix as last computed, and the placement stamp it was computed at (0: none).
     mutable Mat4 world_{1.0f};
     mutable uint64_t worldStamp_ = 0;

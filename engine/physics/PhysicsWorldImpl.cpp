@@ -139,6 +139,7 @@ void PhysicsWorld::Impl::VolumeChanged(CollisionVolume& component) {
     volume->tag.volume = volume.get();
     component.SetNative(volume.get());
     volumes.Add(std::move(volume));
+    moveWatch.Invalidate();
     structureDirty_ = true;
 }
 
@@ -155,6 +156,7 @@ void PhysicsWorld::Impl::VolumeRemoved(CollisionVolume& component) {
     TearDownVolume(*volume);
     component.SetNative(nullptr);
     volumes.Remove(volume->serial);
+    moveWatch.Invalidate();
 }
 
 void PhysicsWorld::Impl::ObjectDeactivating(SceneObject& object) {
@@ -368,20 +370,15 @@ void PhysicsWorld::Impl::Sync() {
 }
 
 void PhysicsWorld::Impl::CheckVolumeMoves() {
-    // Volumes join in runs of siblings (a stage's buildings): their parents' part of the stamp is
-    // read once for a run. Nothing below moves a scene object.
-    const SceneObject* lastParent = nullptr;
-    uint64_t lastParentStamp = 0;
-    for (const auto& entry : volumes) {
-        CollisionVolume::Native& volume = *entry;
+    // Only volumes placed anew since the last sync can have a new stamp: the others, whose stamps
+    // are at most that sync's, have stayed as they were then. Nothing below moves a scene object.
+    for (CollisionVolume::Native* candidate : moveWatch.NewerThan(volumes, syncedStamp_)) {
+        CollisionVolume::Native& volume = *candidate;
         if (volume.dirty)
             continue;
         const SceneObject& object = *volume.component->Object();
-        if (object.Parent() != lastParent) {
-            lastParent = object.Parent();
-            lastParentStamp = lastParent ? lastParent->PlacementStamp() : 0;
-        }
-        const uint64_t stamp = std::max(object.OwnPlacementStamp(), lastParentStamp);
+        const SceneObject* parent = object.Parent();
+        const uint64_t stamp = std::max(object.OwnPlacementStamp(), parent ? parent->PlacementStamp() : 0);
         if (stamp == volume.stamp)
             continue;
         volume.stamp = stamp;

@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SerialList.h"
 #include "engine/physics/StartOverlapCache.h"
+#include "engine/physics/VolumeMoveWatch.h"
 #include "engine/physics/VolumeNative.h"
 
 namespace engine {
@@ -53,6 +54,8 @@ struct PhysicsWorld::Impl {
     // By serial, which is the order of joining: iteration order, and so Bullet's, is repeatable.
     physics::SerialList<PhysicsBody::Native> bodies;
     physics::SerialList<CollisionVolume::Native> volumes;
+    // Which volumes may have moved since the last sync.
+    physics::VolumeMoveWatch moveWatch;
     // What sweeps found at their start since Bullet last changed (emptied by every change).
     physics::StartOverlapCache startOverlaps;
     uint64_t nextSerial = 1;

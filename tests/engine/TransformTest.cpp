@@ -1,6 +1,8 @@
 // Transforms in the world's convention: left-handed, y up, z down the course; Euler angles in
 // degrees applied roll, then pitch, then heading.
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "support/TestWorld.h"
@@ -110,6 +112,57 @@ TEST_F(TransformTest, PlacementStampGrowsWhenAParentMoves) {
     const uint64_t before = child->PlacementStamp();
     stage->SetPosition({1, 0, 0});
     EXPECT_GT(child->PlacementStamp(), before);
+}
+
+// What gives a parent a newer descendant stamp: a move of any object below it, or an object
+// leaving it; and what does not: its own move, or moves beside it or above it.
+TEST_F(TransformTest, DescendantPlacementStampGrowsOnlyForMovesBelow) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::SceneObject& child, engine::SceneObject& grandchild,
+                           engine::SceneObject& other)>
+            change;
+        bool newer;
+    };
+    const Case cases[] = {
+        {"a child moved",
+         [](auto& child, auto&, auto&) {
+             child.SetPosition({0, 1, 0});
+         },
+         true},
+        {"a grandchild turned",
+         [](auto&, auto& grandchild, auto&) {
+             grandchild.SetLocalEulerAngles({0, 30, 0});
+         },
+         true},
+        {"a grandchild scaled",
+         [](auto&, auto& grandchild, auto&) {
+             grandchild.SetLocalScale({2, 2, 2});
+         },
+         true},
+        {"a child moved away", [](auto& child, auto&, auto& other) { child.SetParent(&other); }, true},
+        {"an object beside it moved",
+         [](auto&, auto&, auto& other) {
+             other.SetPosition({5, 0, 0});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        auto* parent = World().CreateObject("Parent");
+        auto* child = World().CreateObject("Child", parent);
+        auto* grandchild = World().CreateObject("Grandchild", child);
+        auto* other = World().CreateObject("Other");
+        parent->SetPosition({1, 0, 0});  // its own move is not its descendants'
+        const uint64_t before = parent->DescendantPlacementStamp();
+        c.change(*child, *grandchild, *other);
+        EXPECT_EQ(parent->DescendantPlacementStamp() > before, c.newer) << c.what;
+    }
+    auto* parent = World().CreateObject("Parent");
+    auto* child = World().CreateObject("Child", parent);
+    auto* other = World().CreateObject("Other");
+    other->SetParent(parent);
+    EXPECT_EQ(parent->DescendantPlacementStamp(), other->OwnPlacementStamp()) << "an object moved in";
+    EXPECT_EQ(child->DescendantPlacementStamp(), 0u) << "nothing below the child has moved";
 }
 
 }  // namespace
