@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/SlideResponse.h"
+#include "engine/physics/SweepBroadphase.h"
 #include "engine/physics/VolumeShapes.h"
 
 namespace engine {
@@ -64,7 +65,7 @@ void Erase(std::vector<CollisionVolume::Native*>& list, CollisionVolume::Native*
 PhysicsWorld::Impl::Impl()
     : configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
-      broadphase(std::make_unique<btDbvtBroadphase>()),
+      broadphase(std::make_unique<physics::SweepBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       configuration.get())) {
