@@ -59,7 +59,8 @@ public:
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return !query_.RejectsWholly(TagOf(object)) && !query_.StartsInsideOnly(*object);
+        return !query_.RejectsWholly(TagOf(object)) &&
+               !query_.CannotComeNearer(*object, m_closestHitFraction) && !query_.StartsInsideOnly(*object);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
@@ -106,6 +107,10 @@ bool SweepQuery::RejectsWholly(const ColliderTag* tag) const {
         return true;
     }
     return false;
+}
+
+bool SweepQuery::CannotComeNearer(const btCollisionObject& object, btScalar closest) const {
+    return reach_.CannotComeNearer(object, closest);
 }
 
 bool SweepQuery::StartsInsideOnly(const btCollisionObject& object) {
@@ -214,6 +219,7 @@ std::optional<SweepHit> SweepQuery::Sweep(const Vec3& center, const Vec3& halfEx
     box.getAabb(from, low, high);
     probe_ = &probe;
     probeBounds_ = btDbvtVolume::FromMM(low, high);
+    reach_ = SweepReach(from.getOrigin(), to.getOrigin(), probeHalfExtents_);
     // The start tests read the broadphase's leaves, which only its own tree has (the physics
     // world's always is one); another broadphase has every object met tested.
     leavesKnown_ = dynamic_cast<btDbvtBroadphase*>(world_.getBroadphase()) != nullptr;

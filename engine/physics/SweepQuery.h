@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PlainOverlap.h"
 #include "engine/physics/StartOverlapCache.h"
+#include "engine/physics/SweepReach.h"
 #include "engine/physics/VolumeNative.h"
 
 namespace engine::physics {
@@ -44,6 +45,9 @@ public:
     // True when every volume of the object that may be hit is one the box starts inside: the
     // sweep can never take a hit on it.
     bool StartsInsideOnly(const btCollisionObject& object);
+    // True when the sweep cannot meet the object before `closest`, the nearest hit so far (see
+    // SweepReach): Bullet's own sweep of it would find no nearer hit, so it is passed over.
+    bool CannotComeNearer(const btCollisionObject& object, btScalar closest) const;
 
 private:
     // Layer and ignored hierarchy only.
@@ -64,6 +68,7 @@ private:
     btCollisionObject* probe_ = nullptr;
     btDbvtVolume probeBounds_;
     btVector3 probeHalfExtents_{0, 0, 0};
+    SweepReach reach_;
     bool leavesKnown_ = false;
     // Objects whose start has been tested, and the volumes found overlapped there.
     std::vector<const btCollisionObject*> tested_;
