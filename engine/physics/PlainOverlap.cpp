@@ -71,6 +71,14 @@ btScalar SignedDistance(const btVector3& point, const btVector3& center, const b
 Answer BoxAndSegment(const btBoxShape& box, const btVector3& center, const btVector3& a, const btVector3& b,
                      btScalar radius) {
     const btVector3 core = box.getHalfExtentsWithMargin() - btVector3(1, 1, 1) * box.getMargin();
+    // Plainly apart: the segment's bounds keep off the core's along an axis by more than the
+    // margin, the radius and twice the tolerance, so the search below would find no nearer point.
+    const btScalar clear = box.getMargin() + radius + 2 * PlainOverlap::TOLERANCE;
+    for (int axis = 0; axis < 3; ++axis) {
+        const btScalar low = std::min(a[axis], b[axis]), high = std::max(a[axis], b[axis]);
+        if (low - (center[axis] + core[axis]) > clear || (center[axis] - core[axis]) - high > clear)
+            return Answer::Apart;
+    }
     auto at = [&](btScalar t) { return SignedDistance(a + (b - a) * t, center, core); };
     btScalar least = std::min(at(0), at(1));
     if ((b - a).length2() > 0) {
