@@ -61,8 +61,7 @@ void SweepBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin
                               btDispatcher* dispatcher) {
     btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
     auto& dbvtProxy = *static_cast<btDbvtProxy*>(proxy);
-    const int id = dbvtProxy.m_uniqueId;
-    if (id < static_cast<int>(sliced_.size()) && sliced_[id].proxy) {
+    if (sliced_.count(&dbvtProxy)) {
         Unslice(dbvtProxy);
         Slice(dbvtProxy);
     }
@@ -72,48 +71,44 @@ void SweepBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     // The proxies this step brings to rest (moved to the resting tree) are those of the next stage.
     for (btDbvtProxy* proxy = m_stageRoots[(m_stageCurrent + 1) % STAGECOUNT]; proxy;
          proxy = proxy->links[1]) {
-        const int id = proxy->m_uniqueId;
-        if (id >= static_cast<int>(sliced_.size()) || !sliced_[id].proxy)
+        if (!sliced_.count(proxy))
             complete_ = false;
     }
     btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
 }
 
 void SweepBroadphase::Slice(btDbvtProxy& proxy) {
-    const int id = proxy.m_uniqueId;
-    if (id >= static_cast<int>(sliced_.size()))
-        sliced_.resize(id + 1);
-    Sliced& entry = sliced_[id];
+    Sliced& entry = sliced_[&proxy];
     entry.proxy = &proxy;
     entry.first = SliceOf(proxy.m_aabbMin.z() - kReach);
     entry.last = SliceOf(proxy.m_aabbMax.z() + kReach);
     entry.wide = entry.last - entry.first >= kMostSlices;
     if (entry.wide) {
-        wide_.push_back(id);
+        wide_.push_back(&entry);
         return;
     }
     for (int slice = entry.first; slice <= entry.last; ++slice)
-        SliceAt(slice)->push_back(id);
+        SliceAt(slice)->push_back(&entry);
 }
 
 void SweepBroadphase::Unslice(btDbvtProxy& proxy) {
-    const int id = proxy.m_uniqueId;
-    if (id >= static_cast<int>(sliced_.size()) || !sliced_[id].proxy)
+    auto found = sliced_.find(&proxy);
+    if (found == sliced_.end())
         return;
-    Sliced& entry = sliced_[id];
-    auto drop = [id](std::vector<int>& list) {
-        list.erase(std::remove(list.begin(), list.end(), id), list.end());
+    Sliced* entry = &found->second;
+    auto drop = [entry](std::vector<Sliced*>& list) {
+        list.erase(std::remove(list.begin(), list.end(), entry), list.end());
     };
-    if (entry.wide) {
+    if (entry->wide) {
         drop(wide_);
     } else {
-        for (int slice = entry.first; slice <= entry.last; ++slice)
+        for (int slice = entry->first; slice <= entry->last; ++slice)
             drop(*SliceAt(slice));
     }
-    entry = Sliced{};
+    sliced_.erase(found);
 }
 
-std::vector<int>* SweepBroadphase::SliceAt(int index) {
+std::vector<SweepBroadphase::Sliced*>* SweepBroadphase::SliceAt(int index) {
     if (slices_.empty())
         firstSlice_ = index;
     if (index < firstSlice_) {
@@ -155,8 +150,8 @@ void SweepBroadphase::RestingRayTest(const btVector3& rayFrom, const btVector3& 
     high += aabbMax + reach;
     ++query_;
     passed_.clear();
-    auto consider = [&](int id) {
-        Sliced& entry = sliced_[id];
+    auto consider = [&](Sliced* sliced) {
+        Sliced& entry = *sliced;
         if (entry.mark == query_)
             return;
         entry.mark = query_;
@@ -174,11 +169,11 @@ void SweepBroadphase::RestingRayTest(const btVector3& rayFrom, const btVector3& 
     const int first = std::max(SliceOf(low.z()), firstSlice_);
     const int last = std::min(SliceOf(high.z()), firstSlice_ + static_cast<int>(slices_.size()) - 1);
     for (int slice = first; slice <= last; ++slice) {
-        for (int id : slices_[slice - firstSlice_])
-            consider(id);
+        for (Sliced* sliced : slices_[slice - firstSlice_])
+            consider(sliced);
     }
-    for (int id : wide_)
-        consider(id);
+    for (Sliced* sliced : wide_)
+        consider(sliced);
     // Few pass: an insertion sort into the walk's order.
     for (size_t i = 1; i < passed_.size(); ++i) {
         for (size_t j = i; j > 0 && WalkedBefore(passed_[j], passed_[j - 1]); --j)

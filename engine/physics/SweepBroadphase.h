@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -44,17 +45,17 @@ private:
 
     void Slice(btDbvtProxy& proxy);
     void Unslice(btDbvtProxy& proxy);
-    std::vector<int>* SliceAt(int index);
+    std::vector<Sliced*>* SliceAt(int index);
     // The leaves of the resting tree that Bullet's walk would hand on, handed on in its order.
     void RestingRayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,
                         const btVector3& aabbMin, const btVector3& aabbMax);
     // Whether the tree's depth-first walk (second child first) reaches leaf `a` before leaf `b`.
     bool WalkedBefore(const btDbvtNode* a, const btDbvtNode* b);
 
-    std::vector<Sliced> sliced_;  // by proxy id
-    std::vector<std::vector<int>> slices_;
+    std::unordered_map<const btDbvtProxy*, Sliced> sliced_;
+    std::vector<std::vector<Sliced*>> slices_;
     int firstSlice_ = 0;
-    std::vector<int> wide_;
+    std::vector<Sliced*> wide_;
     bool complete_ = true;
     unsigned query_ = 0;
     std::vector<const btDbvtNode*> passed_;
