@@ -43,7 +43,8 @@ std::optional<SweepHit> PhysicsWorld::SweepBox(const Vec3& center, const Vec3& h
                                                const SceneObject* ignore) {
     // Volumes made or moved since the last step take part.
     impl_->Sync();
-    return physics::SweepQuery(*impl_->world, mask, ignore, &impl_->startOverlaps)
+    // The world's broadphase is a SweepBroadphase, Bullet's tree.
+    return physics::SweepQuery(*impl_->world, mask, ignore, &impl_->startOverlaps, /*treeBroadphase=*/true)
         .Sweep(center, halfExtents, direction, distance);
 }
 

@@ -220,9 +220,6 @@ std::optional<SweepHit> SweepQuery::Sweep(const Vec3& center, const Vec3& halfEx
     probe_ = &probe;
     probeBounds_ = btDbvtVolume::FromMM(low, high);
     reach_ = SweepReach(from.getOrigin(), to.getOrigin(), probeHalfExtents_);
-    // The start tests read the broadphase's leaves, which only its own tree has (the physics
-    // world's always is one); another broadphase has every object met tested.
-    leavesKnown_ = dynamic_cast<btDbvtBroadphase*>(world_.getBroadphase()) != nullptr;
     tested_.clear();
     startOverlaps_.clear();
 

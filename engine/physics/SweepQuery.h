@@ -27,10 +27,11 @@ namespace engine::physics {
 // body) is not swept against at all: it could never be the hit.
 class SweepQuery {
 public:
-    // `known` (may be null) holds start tests of earlier sweeps in the same world state.
-    SweepQuery(btCollisionWorld& world, LayerMask mask, const SceneObject* ignore,
-               StartOverlapCache* known = nullptr)
-        : world_(world), mask_(mask), ignore_(ignore), known_(known) {}
+    // `known` (may be null) holds start tests of earlier sweeps in the same world state;
+    // `treeBroadphase`: the world's broadphase is Bullet's tree (or one made from it).
+    SweepQuery(btCollisionWorld& world, LayerMask mask, const SceneObject* ignore, StartOverlapCache* known,
+               bool treeBroadphase)
+        : world_(world), mask_(mask), ignore_(ignore), known_(known), leavesKnown_(treeBroadphase) {}
 
     std::optional<SweepHit> Sweep(const Vec3& center, const Vec3& halfExtents, const Vec3& direction,
                                   float distance);
@@ -69,6 +70,8 @@ private:
     btDbvtVolume probeBounds_;
     btVector3 probeHalfExtents_{0, 0, 0};
     SweepReach reach_;
+    // The start tests read the broadphase's leaves, which only its own tree has (the physics
+    // world's always is one); another broadphase has every object met tested.
     bool leavesKnown_ = false;
     // Objects whose start has been tested, and the volumes found overlapped there.
     std::vector<const btCollisionObject*> tested_;
