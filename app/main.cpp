@@ -18,6 +18,7 @@
 #include "engine/desktop/DesktopRunner.h"
 #include "engine/desktop/OffscreenShot.h"
 #include "engine/headless/HeadlessRunner.h"
+#include "engine/scene/PresentationSystem.h"
 #include "engine/scene/SoundSystem.h"
 #include "framework/GlobalDataScript.h"
 #include "services/ServicePump.h"
@@ -290,6 +291,8 @@ int main(int argc, char** argv) {
     GameSession session(options);
     if (!session.Started())
         return 1;
+    if (line.headless && line.renderPath.empty())
+        session.Runtime().GetService<engine::PresentationSystem>().PromiseNoDrawing();
     if (line.stage > 0)
         Velmora::GlobalDataScript::SetStageNum(line.stage);
     if (line.headless && line.levels > 0) {

@@ -90,7 +90,9 @@ constexpr size_t kMaxPendingSteps = 36000;
 }  // namespace
 
 void ParticleEmitter::OnEnabled() {
-    Object()->GetRuntime().GetService<PresentationSystem>().Register(this);
+    PresentationSystem& presentation = Object()->GetRuntime().GetService<PresentationSystem>();
+    presentation.Register(this);
+    presentation_ = &presentation;
     pending_.clear();
     effect_->Reset();
     effect_->SetEmitting(emitting_);
@@ -105,6 +107,8 @@ void ParticleEmitter::OnDisabled() {
 }
 
 void ParticleEmitter::OnLateFrame() {
+    if (presentation_ && presentation_->NoDrawingPromised())
+        return;
     pending_.push_back({EmitterPosition(), Time::Delta()});
     if (pending_.size() >= kMaxPendingSteps)
         CatchUp();

@@ -9,12 +9,15 @@
 
 namespace engine {
 
+class PresentationSystem;
+
 // A particle effect that follows its object: sparkles round a pickup, a burst when a balloon pops,
 // a trail behind a glider, wind streaks, rain. It simulates in game time after the frame's moves
 // (a paused or frozen game freezes it) and starts empty again each time it is enabled. Each
 // frame's step (the emitter's place and the frame's game time) is noted at once but simulated only
 // when the particles are looked at (drawn, counted, burst) or ten minutes of frames have gathered: a run
-// that draws nothing never simulates them, and one that does gets the very same particles.
+// that draws nothing never simulates them, and one that does gets the very same particles. A run that
+// has promised never to draw (PresentationSystem::PromiseNoDrawing) does not even note the steps.
 //
 // Template fields: "Preset" ("sparkles", "burst", "trail", "wind" or "rain"), "Offset" ([0, 0, 0],
 // in the object's space), "Emitting" (true), "BurstOnStart" (false), and changes to the preset:
@@ -56,6 +59,7 @@ private:
     void ClampField(const char* name, T& value, T low, T high) const;
 
     ParticleEffectSettings settings_ = ParticleEffectSettings::Preset(ParticleStyle::Sparkles);
+    const PresentationSystem* presentation_ = nullptr;  // the runtime's, once enabled
     std::unique_ptr<ParticleEffect> effect_;
     mutable std::vector<PendingStep> pending_;
     Vec3 offset_{0.0f};

@@ -195,6 +195,14 @@ void PresentationSystem::GatherInterface(float screenWidth, float screenHeight,
 }
 
 bool PresentationSystem::StartScene() {
+    if (noDrawing_) {
+        if (!noDrawingReported_)
+            Log::Error(
+                "Presentation: this run promised to draw nothing, so its particles were never "
+                "simulated; nothing will be drawn");
+        noDrawingReported_ = true;
+        return false;
+    }
     if (!scene_)
         scene_ = std::make_unique<SceneGraphics>();
     SceneGraphics& g = *scene_;

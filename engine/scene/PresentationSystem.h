@@ -47,6 +47,13 @@ public:
     void Register(ParticleEmitter* emitter);
     void Unregister(ParticleEmitter* emitter);
 
+    // A run whose frames are never drawn (headless, with no picture at the end) says so before its
+    // first frame. Particle emitters then note nothing: only a drawing looks at their particles, and
+    // nothing the game decides depends on them. Drawing is refused from then on (logged once), since
+    // the particles would be missing.
+    void PromiseNoDrawing() { noDrawing_ = true; }
+    bool NoDrawingPromised() const { return noDrawing_; }
+
     SkyDome* CurrentSky() const { return skies_.empty() ? nullptr : skies_.back(); }
     // The frame is seen from the object tagged "MainCamera", else from the first enabled ViewCamera,
     // else from a default place above the origin looking down the course.
@@ -125,6 +132,8 @@ private:
     std::vector<UiDrawCommand> commands_;
     Stats stats_;
     float renderScale_ = 1.0f;
+    bool noDrawing_ = false;
+    bool noDrawingReported_ = false;
 };
 
 }  // namespace engine

@@ -209,6 +209,21 @@ TEST_F(PresentationTest, ParticlesLookedAtLateAreTheSameAsParticlesLookedAtEvery
     }
 }
 
+// A headless run with no picture at the end promises to draw nothing: its emitters keep no steps to
+// simulate (so none is ever simulated), and a drawing asked for anyway is refused, said once.
+TEST_F(PresentationTest, ARunPromisedNeverToBeDrawnKeepsNoParticleStepsAndRefusesToDraw) {
+    engine::PresentationSystem& presentation = World().GetService<engine::PresentationSystem>();
+    presentation.PromiseNoDrawing();
+    SceneObject* coin = Build(R"({"name": "Coin", "components": [
+        {"type": "ParticleEmitter", "Preset": "sparkles", "EmitRate": 60}]})");
+    Play(30);
+    EXPECT_EQ(coin->Get<engine::ParticleEmitter>()->Count(), 0u);
+    EXPECT_TRUE(Frame().billboards.empty());
+    EXPECT_FALSE(presentation.RenderNow(engine::Viewport{64, 64}));
+    EXPECT_FALSE(presentation.RenderNow(engine::Viewport{64, 64}));
+    EXPECT_EQ(LogCount(engine::LogLevel::Error, "promised to draw nothing"), 1);
+}
+
 TEST_F(PresentationTest, AnUnknownPresetIsReportedAndTheDefaultKept) {
     Build(R"({"name": "Odd", "components": [ {"type": "ParticleEmitter", "Preset": "confetti"} ]})");
     EXPECT_GT(LogCount(engine::LogLevel::Error, "confetti"), 0);

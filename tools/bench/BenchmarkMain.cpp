@@ -20,6 +20,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/physics/PhysicsBenchmark.h"
+#include "engine/scene/PresentationSystem.h"
 #include "engine/scene/SoundSystem.h"
 #include "framework/GlobalDataScript.h"
 
@@ -33,15 +34,26 @@ double SecondsOf(const std::function<void()>& work) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// What ./play --headless does for a run with no picture: it opens no sound hardware (from before the
+// session starts) and promises to draw nothing.
+void StaySilent() {
+    engine::SoundSystem::SetDeviceOpener([](const ALCchar*) -> ALCdevice* { return nullptr; });
+}
+void DrawNothing(GameSession& session) {
+    session.Runtime().GetService<engine::PresentationSystem>().PromiseNoDrawing();
+}
+
 // Whole races flown headless by the scripted pilot on each stage, as ./play --headless --bot flies
 // them (until the level end is decided and every rival is across): simulated seconds per second of
 // wall time, for each stage and for the five together.
 void BotRaceSpeed() {
+    StaySilent();
     double simulated = 0, wall = 0;
     for (int stage = 1; stage <= 5; ++stage) {
         GameSession::Options options;
         options.seed = 1;
         GameSession session(options);
+        DrawNothing(session);
         Velmora::GlobalDataScript::SetStageNum(stage);
         engine::HeadlessRunner runner(session.Runtime(), 1.0f / 60.0f);
         RaceBot bot(session.Runtime());
@@ -148,13 +160,13 @@ void SoakRaces() {
     const int races = given ? std::max(kStages, std::atoi(given)) : 25;
     double afterFirstRound = 0;
     int unfinished = 0;
-    // Silent, as headless runs are: no sound hardware is opened.
-    engine::SoundSystem::SetDeviceOpener([](const ALCchar*) -> ALCdevice* { return nullptr; });
+    StaySilent();
     const double seconds = SecondsOf([&] {
         for (int race = 0; race < races; ++race) {
             GameSession::Options options;
             options.seed = static_cast<uint64_t>(race / kStages + 1);
             GameSession session(options);
+            DrawNothing(session);
             Velmora::GlobalDataScript::SetStageNum(race % kStages + 1);
             engine::HeadlessRunner runner(session.Runtime());
             RaceBot bot(session.Runtime());
