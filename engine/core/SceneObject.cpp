@@ -243,7 +243,12 @@ Vec3 SceneObject::TransformPoint(const Vec3& local) const {
 }
 
 Vec3 SceneObject::InverseTransformPoint(const Vec3& world) const {
-    return Vec3(glm::inverse(WorldMatrix()) * Vec4(world, 1.0f));
+    const Mat4& matrix = WorldMatrix();
+    if (inverseStamp_ != worldStamp_) {
+        inverseWorld_ = glm::inverse(matrix);
+        inverseStamp_ = worldStamp_;
+    }
+    return Vec3(inverseWorld_ * Vec4(world, 1.0f));
 }
 
 void SceneObject::LookAt(const Vec3& target, const Vec3& up) {

@@ -181,6 +181,9 @@ private:
     // The world matrix as last computed, and the placement stamp it was computed at (0: none).
     mutable Mat4 world_{1.0f};
     mutable uint64_t worldStamp_ = 0;
+    // Its inverse, kept the same way: a car placed by its agent each frame asks its parent for it.
+    mutable Mat4 inverseWorld_{1.0f};
+    mutable uint64_t inverseStamp_ = 0;
 };
 
 }  // namespace engine

@@ -165,4 +165,59 @@ TEST_F(TransformTest, DescendantPlacementStampGrowsOnlyForMovesBelow) {
     EXPECT_EQ(child->DescendantPlacementStamp(), 0u) << "nothing below the child has moved";
 }
 
+// The inverse is kept between asks while nothing moves: after each kind of move, of the object or of
+// anything above it, it must be the inverse of the world matrix as it is now, to the bit.
+TEST_F(TransformTest, InverseTransformPointKeepsUpWithEveryMoveAboveAndOfTheObject) {
+    auto* stage = World().CreateObject("Stage");
+    auto* block = World().CreateObject("Block", stage);
+    auto* car = World().CreateObject("Car", block);
+    auto* elsewhere = World().CreateObject("Elsewhere");
+    elsewhere->SetPosition({-7, 3, 2});
+    const Vec3 point(4, -1, 9);
+    struct Move {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Move moves[] = {
+        {"nothing yet", [] {}},
+        {"the top moves",
+         [&] {
+             stage->SetPosition({3, 0, 1});
+         }},
+        {"the top turns",
+         [&] {
+             stage->SetEulerAngles({0, 40, 0});
+         }},
+        {"the middle grows",
+         [&] {
+             block->SetLocalScale({2, 1, 3});
+         }},
+        {"the middle moves",
+         [&] {
+             block->SetLocalPosition({0, 5, 0});
+         }},
+        {"the object turns",
+         [&] {
+             car->SetEulerAngles({10, 20, 0});
+         }},
+        {"the object moves",
+         [&] {
+             car->SetPosition({1, 2, 3});
+         }},
+        {"nothing again", [] {}},
+        {"the object goes under another parent", [&] { car->SetParent(elsewhere, false); }},
+        {"the new parent moves",
+         [&] {
+             elsewhere->SetLocalPosition({8, 8, 8});
+         }},
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.what);
+        move.make();
+        const Vec3 expected(glm::inverse(car->WorldMatrix()) * engine::Vec4(point, 1.0f));
+        EXPECT_EQ(car->InverseTransformPoint(point), expected);
+        EXPECT_EQ(car->InverseTransformPoint(point), expected) << "asked again";
+    }
+}
+
 }  // namespace
