@@ -43,6 +43,14 @@ public:
     // Reads the values a template sets on this component.
     virtual void ReadFields(FieldReader& fields) {}
 
+    // True for a component that reads where its object is placed only to draw it (a model,
+    // particles) or that reads only its own local placements: in a run that draws nothing, no
+    // placement it meets moves anything the game decides. False unless a component says so.
+    virtual bool UsesPlacementOnlyToDraw() const { return false; }
+    // True for a component that reads the placements of its object's descendants (a navigation
+    // surface baked from the models below it).
+    virtual bool ReadsPlacementsBelow() const { return false; }
+
     virtual void OnCreate() {}
     virtual void OnEnabled() {}
     virtual void OnDisabled() {}

@@ -146,6 +146,8 @@ public:
     // An object was made, removed, moved under another parent, shown or hidden, renamed or
     // retagged, or given a component: the searches' kept answers are dropped.
     void StructureChanged() { ++structureVersion_; }
+    // Grows with every such change.
+    uint64_t StructureVersion() const { return structureVersion_; }
     void ComponentAttached(Component& component);
     void ActiveChanged(SceneObject& object, bool wasActiveInHierarchy);
     void ComponentEnabledChanged(Component& component);

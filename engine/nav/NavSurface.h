@@ -20,6 +20,8 @@ class NavSurface : public Component {
 public:
     void ReadFields(FieldReader& fields) override;
     void OnCreate() override;
+    // Its bakes read the models below it.
+    bool ReadsPlacementsBelow() const override { return true; }
 
     // Null when the bake failed (logged once) or nothing was baked yet.
     NavMesh* Mesh();

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
 #include "JsonValueReaders.h"
+#include "PresentationSystem.h"
 #include "ShapeModel.h"
 #include "engine/core/FieldReader.h"
 #include "engine/core/Log.h"
@@ -36,6 +38,13 @@ float PopFactor(const Motion& m, float p) {
     if (p < kPopRise)
         return 1.0f + (m.peak - 1.0f) * EaseOut(p / kPopRise);
     return m.peak + (m.to - m.peak) * EaseOut((p - kPopRise) / (1.0f - kPopRise));
+}
+
+// The float's bits: equal bits, equal results (where == would take -0 for +0).
+uint32_t FloatBits(float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
 }
 
 Vec3 SafeAxis(const Vec3& axis) {
@@ -184,8 +193,10 @@ void MotionAnimator::SetState(const std::string& name, bool on) {
         return;
     if (on) {
         on_.insert(name);
-        if (Object())
+        if (Object()) {
             stateTracks_[name] = StartTracks(state->second);
+            SettleSharedTargets();
+        }
         return;
     }
     on_.erase(name);
@@ -226,6 +237,67 @@ void MotionAnimator::SetTrigger(const std::string& name) {
     run.clip = &trigger->second;
     run.tracks = StartTracks(trigger->second);
     running_.push_back(std::move(run));
+    SettleSharedTargets();
+}
+
+namespace {
+
+// The part of its target a motion moves: 0 its place, 1 its turn, 2 its size, 3 its looks' opacity.
+int MovedPart(Motion::Kind kind) {
+    switch (kind) {
+        case Motion::Kind::Bob:
+        case Motion::Kind::Move:
+            return 0;
+        case Motion::Kind::Spin:
+            return 1;
+        case Motion::Kind::Pop:
+            return 2;
+        case Motion::Kind::Fade:
+            return 3;
+    }
+    return 3;
+}
+
+}  // namespace
+
+void MotionAnimator::SettleSharedTargets() {
+    std::vector<Track*> tracks;
+    for (auto& [name, list] : stateTracks_) {
+        for (Track& track : list)
+            tracks.push_back(&track);
+    }
+    for (Running& run : running_) {
+        for (Track& track : run.tracks)
+            tracks.push_back(&track);
+    }
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        for (size_t j = i + 1; j < tracks.size(); ++j) {
+            Track& a = *tracks[i];
+            Track& b = *tracks[j];
+            // Fades reach the models below their targets: they never wait on one another.
+            const bool fades = a.motion->kind == Motion::Kind::Fade && b.motion->kind == Motion::Kind::Fade;
+            if ((a.target.Get() != b.target.Get() ||
+                 MovedPart(a.motion->kind) != MovedPart(b.motion->kind)) &&
+                !fades)
+                continue;
+            for (Track* track : {&a, &b}) {
+                CatchUp(*track);
+                track->mayWait = false;
+            }
+        }
+    }
+}
+
+bool MotionAnimator::MayMove(const SceneObject& object) const {
+    for (const auto* clips : {&states_, &triggers_}) {
+        for (const auto& [name, clip] : *clips) {
+            for (const Motion& motion : clip.motions) {
+                if ((motion.target.empty() ? Object() : Object()->FindChild(motion.target)) == &object)
+                    return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool MotionAnimator::IsPlaying(const std::string& trigger) const {
@@ -233,10 +305,17 @@ bool MotionAnimator::IsPlaying(const std::string& trigger) const {
 }
 
 void MotionAnimator::OnLateFrame() {
+    if (!presentation_)
+        presentation_ = Object()->GetRuntime().FindService<PresentationSystem>();
     Advance(Time::Delta());
 }
 
 void MotionAnimator::OnDisabled() {
+    // Steps still waiting are made: while switched off nothing here would make them later.
+    for (auto& [name, tracks] : stateTracks_) {
+        for (Track& track : tracks)
+            CatchUp(track);
+    }
     // A trigger cut short by hiding ends here; states carry on when shown again.
     std::vector<Running> running;
     running.swap(running_);
@@ -263,9 +342,11 @@ void MotionAnimator::Advance(float seconds) {
             ++i;
             continue;
         }
-        if (run.clip->after != "none") {
-            for (Track& track : run.tracks)
+        for (Track& track : run.tracks) {
+            if (run.clip->after != "none")
                 Restore(track);
+            else
+                CatchUp(track);  // the clip's end stays as it left its targets
         }
         afterwards.push_back(run.clip->after);
         running_.erase(running_.begin() + static_cast<long>(i));
@@ -281,6 +362,69 @@ void MotionAnimator::Advance(float seconds) {
 }
 
 void MotionAnimator::Step(Track& track, float seconds, bool continuous) {
+    if (PlacementUnread(track)) {
+        track.continuous = continuous;
+        track.waitingStamp = track.target.Get()->OwnPlacementStamp();
+        if (!track.waiting.empty() && FloatBits(track.waiting.back().first) == FloatBits(seconds))
+            ++track.waiting.back().second;
+        else
+            track.waiting.emplace_back(seconds, 1);
+        return;
+    }
+    CatchUp(track);
+    Apply(track, seconds, continuous);
+}
+
+void MotionAnimator::CatchUp(Track& track) {
+    if (track.waiting.empty())
+        return;
+    std::vector<std::pair<float, int>> waiting;
+    waiting.swap(track.waiting);
+    for (const auto& [seconds, frames] : waiting) {
+        for (int i = 0; i < frames; ++i)
+            Apply(track, seconds, track.continuous);
+    }
+}
+
+bool MotionAnimator::PlacementUnread(Track& track) {
+    if (!presentation_ || !presentation_->NoDrawingPromised())
+        return false;
+    const SceneObject* target = track.target.Get();
+    if (!target || track.movedByOthers || !track.mayWait)
+        return false;
+    if (!track.waiting.empty() && target->OwnPlacementStamp() != track.waitingStamp) {
+        track.movedByOthers = true;
+        return false;
+    }
+    // Anything made, attached or moved under another parent anywhere may change the answer.
+    const uint64_t version = target->GetRuntime().StructureVersion();
+    if (track.checkedVersion != version) {
+        track.checkedVersion = version;
+        track.unread = NothingReadsPlacement(*target);
+    }
+    return track.unread;
+}
+
+bool MotionAnimator::NothingReadsPlacement(const SceneObject& target) const {
+    // Nothing above reads it, and no other animator moves it (their steps would have to go in turn).
+    for (const SceneObject* object = &target; object; object = object->Parent()) {
+        for (const auto& component : object->Components()) {
+            if (object != &target && component->ReadsPlacementsBelow())
+                return false;
+            const auto* other = dynamic_cast<const MotionAnimator*>(component.get());
+            if (other && other != this && other->MayMove(target))
+                return false;
+        }
+    }
+    bool onlyLooks = true;
+    VisitTree(const_cast<SceneObject&>(target), [&onlyLooks](SceneObject& object) {
+        for (const auto& component : object.Components())
+            onlyLooks = onlyLooks && component->UsesPlacementOnlyToDraw();
+    });
+    return onlyLooks;
+}
+
+void MotionAnimator::Apply(Track& track, float seconds, bool continuous) {
     SceneObject* target = track.target.Get();
     if (!target)
         return;
@@ -294,16 +438,17 @@ void MotionAnimator::Step(Track& track, float seconds, bool continuous) {
     const float to = Clamp(t1, m.delay, windowEnd);
     switch (m.kind) {
         case Motion::Kind::Spin:
-            if (to > from) {
-                target->SetLocalRotation(target->LocalRotation() *
-                                         glm::angleAxis(glm::radians(m.speed * (to - from)), m.axis));
-            }
+            if (to > from)
+                target->SetLocalRotation(target->LocalRotation() * SpinTurn(track, m.speed * (to - from)));
             break;
         case Motion::Kind::Bob: {
-            auto offset = [&m](float t) {
-                return m.axis * m.height * std::sin(kTwoPi * (t - m.delay) / m.period);
-            };
-            const Vec3 delta = offset(to) - offset(from);
+            const Vec3 start = track.bobEndKnown && track.bobEndBits == FloatBits(from) ? track.bobEndOffset
+                                                                                        : BobOffset(m, from);
+            const Vec3 end = BobOffset(m, to);
+            track.bobEndBits = FloatBits(to);
+            track.bobEndKnown = true;
+            track.bobEndOffset = end;
+            const Vec3 delta = end - start;
             target->SetLocalPosition(target->LocalPosition() + delta);
             track.movedBy += delta;
             break;
@@ -336,6 +481,22 @@ void MotionAnimator::Step(Track& track, float seconds, bool continuous) {
     }
 }
 
+Quat MotionAnimator::SpinTurn(Track& track, float degrees) {
+    const uint32_t bits = FloatBits(degrees);
+    for (const Track::Turn& known : track.turns) {
+        if (known.known && known.degreesBits == bits)
+            return known.turn;
+    }
+    Track::Turn& slot = track.turns[track.nextTurn];
+    track.nextTurn = 1 - track.nextTurn;
+    slot = Track::Turn{bits, true, glm::angleAxis(glm::radians(degrees), track.motion->axis)};
+    return slot.turn;
+}
+
+Vec3 MotionAnimator::BobOffset(const Motion& m, float t) {
+    return m.axis * m.height * std::sin(kTwoPi * (t - m.delay) / m.period);
+}
+
 void MotionAnimator::SetOpacity(Track& track, float opacity) {
     SceneObject* target = track.target.Get();
     if (!target)
@@ -362,6 +523,7 @@ void MotionAnimator::SetOpacity(Track& track, float opacity) {
 }
 
 void MotionAnimator::Restore(Track& track) {
+    CatchUp(track);
     SceneObject* target = track.target.Get();
     if (!target)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 
 namespace engine {
 
+class PresentationSystem;
 class SceneObject;
 
 // Plays simple built-in motions on its object: spin, bob, scale pop, fade and move, enough for a
@@ -30,11 +32,21 @@ class SceneObject;
 //   "by" (move offset), "duration", "delay"}.
 // A trigger that hides or removes its object first puts back the scale, opacity and place its
 // motions changed, so a pooled coin comes back as it was.
+//
+// In a run that promised to draw nothing (PresentationSystem::PromiseNoDrawing), the steps of a
+// target that holds only looks (models, particles, animators) and that nothing else reads or moves
+// (nothing above reads the placements below it, no other animator or script moves it, no other
+// motion here moves the same part of it) wait instead of being made. They are made, in their order,
+// as soon as that may change (anything made, attached or moved under another parent, another mover
+// at work) and before anything is put back or a trigger's end is left standing; the placements then
+// are the very ones made frame by frame.
 class MotionAnimator : public Component {
 public:
     void ReadFields(FieldReader& fields) override;
     void OnLateFrame() override;
     void OnDisabled() override;
+    // It reads only the local placements of its targets.
+    bool UsesPlacementOnlyToDraw() const override { return true; }
 
     // Turns a named state on or off; Play turns it on and every other state off.
     void SetState(const std::string& name, bool on);
@@ -66,6 +78,31 @@ private:
         Vec3 baseScale{1.0f};
         Vec3 movedBy{0.0f};
         std::unordered_map<const Component*, float> baseAlpha;
+        // Sines and cosines asked for again: at a steady frame rate a spin's step is one of two
+        // angles (the clock's rounding) and a bob's step starts where the last one ended.
+        struct Turn {
+            uint32_t degreesBits = 0;
+            bool known = false;
+            Quat turn{1.0f, 0.0f, 0.0f, 0.0f};
+        };
+        Turn turns[2];
+        int nextTurn = 0;
+        uint32_t bobEndBits = 0;
+        bool bobEndKnown = false;
+        Vec3 bobEndOffset{0.0f};
+        // In a run that draws nothing, the steps of a track whose target nothing else reads wait
+        // here in order (seconds, and how many frames of them), to be made only if that changes.
+        std::vector<std::pair<float, int>> waiting;
+        bool continuous = false;
+        bool unread = false;
+        uint64_t checkedVersion = ~uint64_t{0};
+        // The target's own placement stamp while steps wait: another mover changing it means the
+        // track waits no more (the moves must go in the order they were made).
+        uint64_t waitingStamp = 0;
+        bool movedByOthers = false;
+        // Off once another track of this animator moves the same part of the same target: their
+        // steps must go in turn.
+        bool mayWait = true;
     };
     struct Running {
         std::string name;
@@ -76,7 +113,23 @@ private:
 
     bool ParseClip(const nlohmann::json& data, const std::string& context, Clip* clip);
     std::vector<Track> StartTracks(const Clip& clip);
+    // One step of a track, made now or, where nothing would read its target, kept waiting.
     void Step(Track& track, float seconds, bool continuous);
+    void Apply(Track& track, float seconds, bool continuous);
+    // Makes the steps kept waiting, in order.
+    void CatchUp(Track& track);
+    // True in a run that draws nothing while no rule of the game can read the target's placement
+    // (only its looks hang below it, and nothing above reads placements below it).
+    bool PlacementUnread(Track& track);
+    bool NothingReadsPlacement(const SceneObject& target) const;
+    // True when one of this animator's motions may move `object`.
+    bool MayMove(const SceneObject& object) const;
+    // Tracks of this animator that move the same part of the same target wait no more.
+    void SettleSharedTargets();
+    // The turn of a spin's step of `degrees` about its axis, as glm::angleAxis gives it.
+    static Quat SpinTurn(Track& track, float degrees);
+    // A bob's offset from its rest at time `t` of its motion.
+    static Vec3 BobOffset(const Motion& m, float t);
     void Restore(Track& track);
     void SetOpacity(Track& track, float opacity);
     void ComplainOnce(const std::string& what, const std::string& name);
@@ -87,6 +140,7 @@ private:
     std::map<std::string, std::vector<Track>> stateTracks_;
     std::vector<Running> running_;
     std::set<std::string> complained_;
+    const PresentationSystem* presentation_ = nullptr;  // the runtime's, once there is one
 };
 
 }  // namespace engine

@@ -31,6 +31,8 @@ public:
     void OnEnabled() override;
     void OnDisabled() override;
     void OnLateFrame() override;
+    // Its place is read for its particles, which only a drawing looks at.
+    bool UsesPlacementOnlyToDraw() const override { return true; }
 
     void Burst();
     void Burst(int count);

@@ -31,6 +31,7 @@ public:
     void ReadFields(FieldReader& fields) override;
     void OnEnabled() override;
     void OnDisabled() override;
+    bool UsesPlacementOnlyToDraw() const override { return true; }
 
     const std::vector<ShapePart>& Parts() const { return parts_; }
     // Null when no part has that name.

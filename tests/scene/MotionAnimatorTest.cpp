@@ -3,6 +3,7 @@
 #include "SceneFixture.h"
 #include "engine/scene/MotionAnimator.h"
 #include "engine/scene/ShapeModel.h"
+#include "engine/scene/TagFollower.h"
 
 using engine::MotionAnimator;
 using engine::SceneObject;
@@ -109,6 +110,123 @@ TEST_F(MotionAnimatorTest, TriggersPlayInGameTimeAndStartAgainWhenSetAgain) {
     Play(70);
     EXPECT_FALSE(animator->IsPlaying("Honk"));
     EXPECT_NEAR(car->LocalScale().x, 1.0f, 1e-4f);
+}
+
+// In a run that draws nothing, the motions of a target that only looks (models below it, nothing
+// above it reading placements below) wait; they are made, in order, once that changes. A twin that
+// carries something else (a follower, which nothing tells to move) is moved every frame, and the two
+// must then stand exactly alike.
+class UnseenMotionTest : public MotionAnimatorTest {
+protected:
+    // Spins and bobs; on "Grow" grows to 1.25 times its size and on "Lift" rises by 2 (and stays so).
+    SceneObject* Build(const std::string& name, const std::string& extra) {
+        return MotionAnimatorTest::Build(R"({"name": ")" + name + R"(", "components": [
+            {"type": "ShapeModel", "Parts": [ {"name": "face"} ]}, )" +
+                                             extra + R"(
+            {"type": "MotionAnimator",
+             "States": { "Idle": [ {"motion": "spin", "speed": 37}, {"motion": "bob", "height": 0.3, "period": 1.3} ] },
+             "Triggers": { "Grow": { "motions": [ {"motion": "pop", "peak": 1.5, "to": 1.25, "duration": 0.4} ] },
+                           "Lift": { "motions": [ {"motion": "move", "by": [0, 2, 0], "duration": 0.4} ] } },
+             "On": ["Idle"] } ] })",
+                                         "Test/" + name);
+    }
+    static void ExpectSamePlacement(const SceneObject& a, const SceneObject& b) {
+        EXPECT_EQ(a.LocalPosition(), b.LocalPosition());
+        EXPECT_EQ(a.LocalRotation(), b.LocalRotation());
+        EXPECT_EQ(a.LocalScale(), b.LocalScale());
+    }
+    void SetUp() override {
+        MotionAnimatorTest::SetUp();
+        World().GetService<engine::PresentationSystem>().PromiseNoDrawing();
+        looks_ = Build("Looks", "");
+        moved_ = Build("Moved", R"({"type": "TagFollower", "Tag": "Nobody"},)");
+    }
+    SceneObject* looks_ = nullptr;
+    SceneObject* moved_ = nullptr;
+};
+
+TEST_F(UnseenMotionTest, TheyWaitAndAreMadeInOrderOnceSomethingReadsTheTarget) {
+    Play(50);
+    EXPECT_EQ(looks_->LocalRotation(), engine::Quat(1, 0, 0, 0)) << "waiting";
+    EXPECT_NE(moved_->LocalRotation(), engine::Quat(1, 0, 0, 0));
+    looks_->Add<engine::TagFollower>();
+    Play(1);
+    ExpectSamePlacement(*looks_, *moved_);
+}
+
+TEST_F(UnseenMotionTest, AFinishedTriggerLeavesItsTargetWhereItsStepsWouldHave) {
+    Play(20);
+    for (SceneObject* twin : {looks_, moved_})
+        twin->Get<MotionAnimator>()->SetTrigger("Grow");
+    Play(40);
+    EXPECT_FALSE(looks_->Get<MotionAnimator>()->IsPlaying("Grow"));
+    EXPECT_EQ(looks_->LocalScale(), moved_->LocalScale()) << "the growth is made when it ends";
+    looks_->Get<MotionAnimator>()->Play("Idle");  // a state played again: nothing changes
+    looks_->Add<engine::TagFollower>();
+    Play(1);
+    ExpectSamePlacement(*looks_, *moved_);
+}
+
+TEST_F(UnseenMotionTest, ATriggerMovingWhatAStateMovesGoesInTurnWithIt) {
+    for (int start : {0, 20}) {
+        for (SceneObject* twin : {looks_, moved_})
+            twin->Get<MotionAnimator>()->SetTrigger("Lift");
+        Play(12);
+        EXPECT_EQ(looks_->LocalPosition(), moved_->LocalPosition())
+            << "the bob and the rise, frame by frame, from frame " << start;
+        Play(start);
+    }
+}
+
+TEST_F(UnseenMotionTest, AnAnimatorSwitchedOffLeavesItsTargetsWhereItsStepsWouldHave) {
+    Play(27);
+    for (SceneObject* twin : {looks_, moved_})
+        twin->Get<MotionAnimator>()->SetEnabled(false);
+    ExpectSamePlacement(*looks_, *moved_);
+}
+
+TEST_F(UnseenMotionTest, AStateSwitchedOffPutsBackWhatItsStepsWouldHave) {
+    Play(33);
+    for (SceneObject* twin : {looks_, moved_})
+        twin->Get<MotionAnimator>()->SetState("Idle", false);
+    ExpectSamePlacement(*looks_, *moved_);
+}
+
+// Component kinds that read placements: one reading those below its object, one reading its own.
+struct BakesFromBelow : engine::Component {
+    bool ReadsPlacementsBelow() const override { return true; }
+};
+
+TEST_F(UnseenMotionTest, NothingWaitsBelowWhatReadsPlacementsBelowItOrWhereDrawingMayCome) {
+    SceneObject* street = World().CreateObject("Street");
+    street->Add<BakesFromBelow>();
+    looks_->SetParent(street, false);
+    Play(10);
+    EXPECT_NE(looks_->LocalRotation(), engine::Quat(1, 0, 0, 0));
+    ExpectSamePlacement(*looks_, *moved_);
+}
+
+TEST_F(UnseenMotionTest, ATargetTwoAnimatorsMoveIsMovedEveryFrame) {
+    SceneObject* carrier = MotionAnimatorTest::Build(R"({"name": "Carrier", "components": [
+        {"type": "MotionAnimator", "States": { "Run": [ {"motion": "spin", "target": "Wheel", "speed": 90} ] },
+         "On": ["Run"] } ],
+        "children": [ { "name": "Wheel", "components": [
+            {"type": "ShapeModel", "Parts": [ {"name": "rim"} ]},
+            {"type": "MotionAnimator", "States": { "Wobble": [ {"motion": "spin", "axis": [1, 0, 0], "speed": 45} ] },
+             "On": ["Wobble"] } ] } ] })",
+                                                     "Test/Carrier");
+    Play(3);
+    EXPECT_NE(carrier->FindChild("Wheel")->LocalRotation(), engine::Quat(1, 0, 0, 0));
+}
+
+TEST_F(UnseenMotionTest, ATargetAlsoMovedByOthersWaitsNoMore) {
+    Play(10);
+    looks_->SetLocalScale(Vec3(2.0f));  // someone else places it while its steps wait
+    Play(1);
+    const engine::Quat after = looks_->LocalRotation();
+    EXPECT_NE(after, engine::Quat(1, 0, 0, 0));
+    Play(1);
+    EXPECT_NE(looks_->LocalRotation(), after) << "made every frame from then on";
 }
 
 TEST_F(MotionAnimatorTest, UnknownNamesAreReportedOnceAndChangeNothing) {
