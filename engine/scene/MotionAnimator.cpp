@@ -311,17 +311,26 @@ void MotionAnimator::OnLateFrame() {
 }
 
 void MotionAnimator::OnDisabled() {
-    // Steps still waiting are made: while switched off nothing here would make them later.
+    // Steps still waiting are made (switched off, nothing here would make them later), unless the
+    // object is on its way out of the world.
+    const bool leaving = Object()->IsRemovalPending();
     for (auto& [name, tracks] : stateTracks_) {
-        for (Track& track : tracks)
-            CatchUp(track);
+        for (Track& track : tracks) {
+            if (leaving)
+                track.waiting.clear();
+            else
+                CatchUp(track);
+        }
     }
     // A trigger cut short by hiding ends here; states carry on when shown again.
     std::vector<Running> running;
     running.swap(running_);
     for (Running& run : running) {
-        for (Track& track : run.tracks)
+        for (Track& track : run.tracks) {
+            if (leaving)
+                track.waiting.clear();
             Restore(track);
+        }
     }
 }
 
