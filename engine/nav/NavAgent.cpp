@@ -1,6 +1,7 @@
 #include "NavAgent.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "NavSurface.h"
 #include "engine/core/FieldReader.h"
@@ -115,9 +116,14 @@ void NavAgent::FollowAgent(NavMesh& mesh) {
     if (flatSpeed < kTurnSpeedMin)
         return;
     const float wanted = glm::degrees(std::atan2(velocity.x, velocity.z));
-    const Vec3 angles = object.EulerAngles();
-    const float heading = HeadingTowards(angles.y, wanted, angularSpeed_ * Time::Delta());
-    object.SetEulerAngles(Vec3(0.0f, heading, 0.0f));
+    const Quat rotation = object.Rotation();
+    if (!readBack_.known || std::memcmp(&readBack_.rotation, &rotation, sizeof(rotation)) != 0)
+        readBack_ = {true, rotation, EulerFromQuat(rotation)};
+    const float heading = HeadingTowards(readBack_.angles.y, wanted, angularSpeed_ * Time::Delta());
+    const Vec3 angles(0.0f, heading, 0.0f);
+    if (!turned_.known || std::memcmp(&turned_.angles, &angles, sizeof(angles)) != 0)
+        turned_ = {true, angles, QuatFromEuler(angles)};
+    object.SetRotation(turned_.rotation);
 }
 
 bool NavAgent::SetDestination(const Vec3& target) {

@@ -43,7 +43,22 @@ private:
     void Leave();
     void FollowAgent(NavMesh& mesh);
 
+    // The angles of the rotation last read back and the rotation of the heading last set: a car
+    // holding its heading asks for the same ones frame after frame (same numbers, same answers).
+    struct ReadBack {
+        bool known = false;
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 angles{0.0f};
+    };
+    struct Turned {
+        bool known = false;
+        Vec3 angles{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+
     NavAgentParams params_;
+    ReadBack readBack_;
+    Turned turned_;
     float angularSpeed_ = 360.0f;
     ObjectRef surface_;
     NavMesh* mesh_ = nullptr;  // the surface's mesh while joined

@@ -82,6 +82,20 @@ TEST_F(NavComponentsTest, AnAgentDrivesItsObjectToItsDestinationFacingTheWayItGo
     EXPECT_NEAR(car_->Position().z, -12.0f, 0.5f);
 }
 
+// A car keeps what it read back of its heading and what it set, for as long as they are asked for
+// again: turned by something else, it turns on from where it was put, at its angular speed.
+TEST_F(NavComponentsTest, ACarTurnedByOthersTurnsOnFromWhereItWasPut) {
+    Play(1);
+    ASSERT_TRUE(agent_->SetDestination(Vec3(112, 0, -12)));
+    Play(60);
+    ASSERT_NEAR(car_->EulerAngles().y, 90.0f, 1.0f) << "heading east, steadily";
+    car_->SetEulerAngles(Vec3(0, 0, 0));
+    Play(1);
+    EXPECT_NEAR(car_->EulerAngles().y, 720.0f / 60.0f, 0.5f) << "one frame's turn from north";
+    Play(1);
+    EXPECT_NEAR(car_->EulerAngles().y, 2 * 720.0f / 60.0f, 0.5f);
+}
+
 TEST_F(NavComponentsTest, AFrozenGameHoldsTheAgentsAndAHiddenAgentLeavesTheCrowd) {
     Play(1);
     ASSERT_TRUE(agent_->SetDestination(Vec3(112, 0, -12)));
