@@ -6,7 +6,9 @@
   resources/Player/Player1.json ... Player36.json      the player's glider in skin n
 
 A glider is one ShapeModel: an arc of puffy cells (the canopy, coloured by the skin's pattern, with a
-lighter underside), the lines down to the pilot, and the pilot in a harness with a helmet. The glider
+lighter underside), the lines down to the pilot, and the pilot in a harness with a helmet. The cells
+overlap each other and their undersides: the model is drawn as one mesh, without the faces hidden
+inside its other parts. The glider
 flies along +z with y up; the canopy spans about 4.4 m and the pilot hangs 3 m below its top.
 Run again after changing the palette or the shape, then tools/skinicons to render the matching icons."""
 import json
@@ -151,7 +153,8 @@ def write(path, data):
     model = data["components"][0]
     head = {k: v for k, v in data.items() if k != "components"}
     lines = ["{"] + [f'  {compact(k)}: {compact(v)},' for k, v in head.items()]
-    lines.append('  "components": [ { "type": "ShapeModel", "Parts": [')
+    fields = "".join(f"{compact(k)}: {compact(v)}, " for k, v in model.items() if k not in ("type", "Parts"))
+    lines.append('  "components": [ { "type": "ShapeModel", ' + fields + '"Parts": [')
     lines.append(",\n".join("    " + compact(part) for part in model["Parts"]))
     lines.append("  ] } ]")
     lines.append("}")
@@ -163,14 +166,14 @@ def main():
     for n, look in enumerate(palette["skins"], start=1):
         write(SKINS / f"Skin{n}.json",
               {"name": f"Skin{n}", "look": look["name"],
-               "components": [{"type": "ShapeModel", "Parts": glider_parts(look)}]})
+               "components": [{"type": "ShapeModel", "OneMesh": True, "Parts": glider_parts(look)}]})
         write(PLAYERS / f"Player{n}.json",
               {"template": "Glider/PlayerGlider", "name": f"Player{n}",
                "children": [{"template": f"Glider/Skins/Skin{n}", "name": "Model"}]})
     for n, look in enumerate(palette["rivals"], start=1):
         write(SKINS / f"RivalSkin{n}.json",
               {"name": f"RivalSkin{n}", "look": look["name"],
-               "components": [{"type": "ShapeModel", "Parts": glider_parts(look)}]})
+               "components": [{"type": "ShapeModel", "OneMesh": True, "Parts": glider_parts(look)}]})
     print(f"wrote {len(palette['skins'])} skins, {len(palette['skins'])} players and "
           f"{len(palette['rivals'])} rival looks")
 

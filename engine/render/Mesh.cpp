@@ -8,7 +8,8 @@
 namespace engine {
 
 std::unique_ptr<Mesh> Mesh::Create(const MeshData& data) {
-    if (data.vertices.empty() || data.indices.empty() || data.indices.size() % 3 != 0) {
+    if (data.vertices.empty() || data.indices.empty() || data.indices.size() % 3 != 0 ||
+        !(data.colors.empty() || data.colors.size() == data.vertices.size())) {
         Log::Error("Mesh: cannot upload empty or incomplete geometry");
         return nullptr;
     }
@@ -49,6 +50,14 @@ std::unique_ptr<Mesh> Mesh::Create(const MeshData& data) {
                           reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    if (!data.colors.empty()) {
+        glGenBuffers(1, &mesh->colorBuffer_);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh->colorBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.colors.size() * sizeof(Color)),
+                     data.colors.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(kColorLocation);
+        glVertexAttribPointer(kColorLocation, 4, GL_FLOAT, GL_FALSE, sizeof(Color), nullptr);
+    }
     glBindVertexArray(0);
     return mesh;
 }
@@ -58,6 +67,8 @@ Mesh::~Mesh() {
         glDeleteBuffers(1, &indexBuffer_);
     if (vertexBuffer_)
         glDeleteBuffers(1, &vertexBuffer_);
+    if (colorBuffer_)
+        glDeleteBuffers(1, &colorBuffer_);
     if (vertexArray_)
         glDeleteVertexArrays(1, &vertexArray_);
 }

@@ -23,6 +23,9 @@ public:
     void DrawInstances(int instances, unsigned instanceBuffer) const;
     static constexpr int kInstanceLocation = 3;
     static constexpr int kInstanceFloats = 20;
+    // The vertices' own colours, when the mesh has them; otherwise the renderer keeps this
+    // attribute's constant white.
+    static constexpr int kColorLocation = 8;
     int IndexCount() const { return indexCount_; }
     int VertexCount() const { return vertexCount_; }
     const Vec3& BoundsMin() const { return boundsMin_; }
@@ -34,6 +37,7 @@ private:
     unsigned vertexArray_ = 0;
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;
+    unsigned colorBuffer_ = 0;
     int indexCount_ = 0;
     int vertexCount_ = 0;
     Vec3 boundsMin_{0.0f};

@@ -16,4 +16,18 @@ const Mesh* MeshCache::Get(const MeshDesc& desc) {
     return result;
 }
 
+const Mesh* MeshCache::Get(const ModelMeshDesc* model, int halvings, bool castersOnly) {
+    if (!model)
+        return nullptr;
+    const auto key = std::make_tuple(model, halvings, castersOnly);
+    auto found = models_.find(key);
+    if (found != models_.end())
+        return found->second.get();
+    const MeshData data = ModelMesh::Build(*model, halvings, castersOnly);
+    std::unique_ptr<Mesh> mesh = data.indices.empty() ? nullptr : Mesh::Create(data);
+    const Mesh* result = mesh.get();
+    models_.emplace(key, std::move(mesh));
+    return result;
+}
+
 }  // namespace engine

@@ -18,6 +18,9 @@ struct Vertex {
 struct MeshData {
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
+    // One per vertex, multiplying the item's colour (several parts of a model in one mesh); empty:
+    // white throughout.
+    std::vector<Color> colors;
 };
 
 }  // namespace engine

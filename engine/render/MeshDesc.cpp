@@ -1,5 +1,6 @@
 #include "engine/render/MeshDesc.h"
 
+#include <algorithm>
 #include <tuple>
 
 namespace engine {
@@ -26,6 +27,41 @@ MeshDesc MeshDesc::Torus(float ringRadius, float tubeRadius, int segments, int t
 
 MeshDesc MeshDesc::Plane(float width, float depth, int subdivisions) {
     return {MeshShape::Plane, Vec3(width, 0.0f, depth), subdivisions, subdivisions};
+}
+
+MeshDesc MeshDesc::UnitForm(Vec3* scale) const {
+    const Vec3 size = glm::abs(dimensions);
+    Vec3 unitScale(1.0f);
+    MeshDesc unit = *this;
+    switch (shape) {
+        case MeshShape::Box:
+            unitScale = size;
+            unit.dimensions = Vec3(1.0f);
+            break;
+        case MeshShape::Sphere:
+            unitScale = Vec3(size.x);
+            unit.dimensions = Vec3(1.0f, 0.0f, 0.0f);
+            break;
+        case MeshShape::Cylinder:
+        case MeshShape::Cone:
+            unitScale = Vec3(size.x, size.y, size.x);
+            unit.dimensions = Vec3(1.0f, 1.0f, 0.0f);
+            break;
+        case MeshShape::Plane:
+            unitScale = Vec3(size.x, 1.0f, size.z);
+            unit.dimensions = Vec3(1.0f, 0.0f, 1.0f);
+            break;
+        case MeshShape::Torus:
+            break;
+    }
+    // The generator keeps every size at least a tenth of a millimetre; so must the scale.
+    if (!(std::min({unitScale.x, unitScale.y, unitScale.z}) >= 1e-4f) ||
+        !(std::max({unitScale.x, unitScale.y, unitScale.z}) < 1e30f)) {
+        *scale = Vec3(1.0f);
+        return *this;
+    }
+    *scale = unitScale;
+    return unit;
 }
 
 bool MeshDesc::operator==(const MeshDesc& other) const {

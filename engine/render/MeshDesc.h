@@ -24,6 +24,12 @@ struct MeshDesc {
     static MeshDesc Torus(float ringRadius, float tubeRadius, int segments = 32, int tubeSegments = 12);
     static MeshDesc Plane(float width, float depth, int subdivisions = 1);
 
+    // The same shape at unit size, and the scale along its own axes that gives it this one's size:
+    // parts of one shape but many sizes then share a mesh, and one instanced draw. Normals come out
+    // the same, the renderer's normal transform undoing the scale. A torus (whose tube is in
+    // proportion to its ring) and the degenerate sizes are left as they are, with a scale of 1.
+    MeshDesc UnitForm(Vec3* scale) const;
+
     bool operator==(const MeshDesc& other) const;
     bool operator<(const MeshDesc& other) const;
 };

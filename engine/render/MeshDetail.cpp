@@ -47,30 +47,28 @@ int MeshDetail::SegmentsNeeded(float radiusPixels) {
     return static_cast<int>(std::min(std::ceil(needed), 1e6));
 }
 
-MeshDesc MeshDetail::ForScreenRadius(const MeshDesc& desc, float radiusPixels) {
-    if (!IsRound(desc.shape) || desc.segments <= kMinSegments)
-        return desc;
-    const int needed = SegmentsNeeded(radiusPixels);
+namespace {
+
+// How many halvings ForScreenRadius makes, or kAnyHalvings when they reach the fewest segments.
+int HalvingsForRadius(const MeshDesc& desc, float radiusPixels) {
+    if (!IsRound(desc.shape) || desc.segments <= MeshDetail::kMinSegments)
+        return MeshDetail::kAnyHalvings;
+    const int needed = MeshDetail::SegmentsNeeded(radiusPixels);
     int segments = desc.segments;
-    while (segments > kMinSegments) {
-        const int next = std::max(segments / 2, kMinSegments);
+    int halvings = 0;
+    while (segments > MeshDetail::kMinSegments) {
+        const int next = std::max(segments / 2, MeshDetail::kMinSegments);
         if (next < needed)
-            break;
+            return halvings;
         segments = next;
+        ++halvings;
     }
-    if (segments == desc.segments)
-        return desc;
-    MeshDesc coarser = desc;
-    coarser.segments = segments;
-    if (desc.shape == MeshShape::Sphere || desc.shape == MeshShape::Torus)
-        coarser.rings = Scaled(desc.rings, segments, desc.segments, kMinRings);
-    return coarser;
+    return MeshDetail::kAnyHalvings;
 }
 
-MeshDesc MeshDetail::ForView(const MeshDesc& desc, const Mat4& world, const Vec3& cameraPosition,
-                             float pixelsPerUnit) {
-    if (!IsRound(desc.shape))
-        return desc;
+// The radius on screen of `desc` placed by `world` at its nearest possible point; a negative value
+// when the camera is inside or at the part, or the view is unknown.
+float ScreenRadius(const MeshDesc& desc, const Mat4& world, const Vec3& cameraPosition, float pixelsPerUnit) {
     const float scaleX = glm::length(Vec3(world[0]));
     const float scaleY = glm::length(Vec3(world[1]));
     const float scaleZ = glm::length(Vec3(world[2]));
@@ -84,8 +82,42 @@ MeshDesc MeshDetail::ForView(const MeshDesc& desc, const Mat4& world, const Vec3
     const float reach = glm::length(halfSize * Vec3(scaleX, scaleY, scaleZ));
     const float distance = glm::distance(Vec3(world[3]), cameraPosition) - reach;
     if (!(distance > 1e-3f) || !(pixelsPerUnit > 0.0f))
-        return desc;  // the camera is inside or at the part, or the view is unknown
-    return ForScreenRadius(desc, outline * roundScale * pixelsPerUnit / distance);
+        return -1.0f;
+    return outline * roundScale * pixelsPerUnit / distance;
+}
+
+}  // namespace
+
+MeshDesc MeshDetail::Halved(const MeshDesc& desc, int halvings) {
+    if (!IsRound(desc.shape))
+        return desc;
+    int segments = desc.segments;
+    for (int step = 0; step < halvings && segments > kMinSegments; ++step)
+        segments = std::max(segments / 2, kMinSegments);
+    if (segments == desc.segments)
+        return desc;
+    MeshDesc coarser = desc;
+    coarser.segments = segments;
+    if (desc.shape == MeshShape::Sphere || desc.shape == MeshShape::Torus)
+        coarser.rings = Scaled(desc.rings, segments, desc.segments, kMinRings);
+    return coarser;
+}
+
+MeshDesc MeshDetail::ForScreenRadius(const MeshDesc& desc, float radiusPixels) {
+    return Halved(desc, HalvingsForRadius(desc, radiusPixels));
+}
+
+int MeshDetail::HalvingsForView(const MeshDesc& desc, const Mat4& world, const Vec3& cameraPosition,
+                                float pixelsPerUnit) {
+    if (!IsRound(desc.shape))
+        return kAnyHalvings;
+    const float radius = ScreenRadius(desc, world, cameraPosition, pixelsPerUnit);
+    return radius < 0.0f ? 0 : HalvingsForRadius(desc, radius);
+}
+
+MeshDesc MeshDetail::ForView(const MeshDesc& desc, const Mat4& world, const Vec3& cameraPosition,
+                             float pixelsPerUnit) {
+    return Halved(desc, HalvingsForView(desc, world, cameraPosition, pixelsPerUnit));
 }
 
 }  // namespace engine

@@ -34,6 +34,16 @@ public:
 
     // The segments a circle of `radiusPixels` needs to stray at most kOutlineErrorPixels.
     static int SegmentsNeeded(float radiusPixels);
+
+    // Any number of halvings is as good for a shape that is not round or is already at its fewest.
+    static constexpr int kAnyHalvings = 1 << 20;
+    // `desc` halved `halvings` times (segments / 2 each time, at least kMinSegments; rings and tube
+    // segments in the same proportion); ForView and ForScreenRadius are halvings of this kind.
+    static MeshDesc Halved(const MeshDesc& desc, int halvings);
+    // How many times ForView halves `desc`; kAnyHalvings when the halving stops at the fewest
+    // segments, so several parts drawn at one detail can take the finest any of them needs.
+    static int HalvingsForView(const MeshDesc& desc, const Mat4& world, const Vec3& cameraPosition,
+                               float pixelsPerUnit);
 };
 
 }  // namespace engine

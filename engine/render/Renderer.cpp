@@ -34,10 +34,10 @@ Vec3 SafeDirection(const Vec3& direction, const Vec3& fallback) {
 
 // False when the item's mesh box lies wholly outside one face of the clip volume of `viewProj`
 // (a camera's view, or the shadow map's box): then it cannot touch a pixel.
-bool InClipVolume(const Mat4& viewProj, const DrawItem& item) {
-    const Mat4 toClip = viewProj * item.world;
-    const Vec3& lo = item.mesh->BoundsMin();
-    const Vec3& hi = item.mesh->BoundsMax();
+bool InClipVolume(const Mat4& viewProj, const Mat4& world, const Mesh& mesh) {
+    const Mat4 toClip = viewProj * world;
+    const Vec3& lo = mesh.BoundsMin();
+    const Vec3& hi = mesh.BoundsMax();
     int outside[6] = {0, 0, 0, 0, 0, 0};
     for (int corner = 0; corner < 8; ++corner) {
         const Vec4 p =
@@ -62,6 +62,10 @@ std::string WithDefines(const char* source, const std::string& defines) {
     const size_t lineEnd = text.find('\n');
     text.insert(lineEnd == std::string::npos ? text.size() : lineEnd + 1, defines);
     return text;
+}
+
+const Mesh* ShadowMeshOf(const DrawItem& item) {
+    return item.shadowMesh ? item.shadowMesh : item.mesh;
 }
 
 float ItemAlpha(const DrawItem& item) {
@@ -213,14 +217,15 @@ void Renderer::RenderScene(const Camera& camera, const Viewport& viewport,
     std::vector<size_t> blended;
     std::vector<size_t> casters;
     for (size_t i = 0; i < items.size(); ++i) {
-        if (!items[i].mesh)
-            continue;
-        const bool transparent = ItemAlpha(items[i]) < 0.999f;
-        if (InClipVolume(viewProj, items[i]))
+        const DrawItem& item = items[i];
+        const Mesh* shadowMesh = ShadowMeshOf(item);
+        const bool transparent = ItemAlpha(item) < 0.999f;
+        if (item.mesh && InClipVolume(viewProj, item.world, *item.mesh))
             (transparent ? blended : opaque).push_back(i);
-        else
+        else if (item.mesh)
             ++stats_.culledItems;
-        if (shadows && !transparent && items[i].castsShadow && InClipVolume(lightViewProj_, items[i]))
+        if (shadows && !transparent && item.castsShadow && shadowMesh &&
+            InClipVolume(lightViewProj_, item.world, *shadowMesh))
             casters.push_back(i);
     }
     // Farthest first, so nearer see-through surfaces blend over farther ones.
@@ -244,6 +249,8 @@ void Renderer::RenderScene(const Camera& camera, const Viewport& viewport,
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     SetLitFrameUniforms(camera, viewProj, environment, shadows);
+    // Meshes without colours of their own read this constant.
+    glVertexAttrib4f(static_cast<GLuint>(Mesh::kColorLocation), 1.0f, 1.0f, 1.0f, 1.0f);
     DrawItems(items, opaque, true);
     if (environment.sky.enabled)
         DrawSky(camera, viewport, environment);
@@ -311,14 +318,15 @@ void Renderer::RenderShadowPass(const std::vector<DrawItem>& items, const std::v
     // One draw per mesh: depth only, so neither colour nor order matters.
     std::vector<size_t> byMesh = casters;
     std::stable_sort(byMesh.begin(), byMesh.end(),
-                     [&](size_t a, size_t b) { return items[a].mesh < items[b].mesh; });
+                     [&](size_t a, size_t b) { return ShadowMeshOf(items[a]) < ShadowMeshOf(items[b]); });
     for (size_t start = 0; start < byMesh.size();) {
+        const Mesh& mesh = *ShadowMeshOf(items[byMesh[start]]);
         size_t end = start + 1;
-        while (end < byMesh.size() && items[byMesh[end]].mesh == items[byMesh[start]].mesh)
+        while (end < byMesh.size() && ShadowMeshOf(items[byMesh[end]]) == &mesh)
             ++end;
         if (end - start == 1) {
             SetItemConstants(items[byMesh[start]].world, Color{1, 1, 1, 1}, 1.0f);
-            items[byMesh[start]].mesh->Draw();
+            mesh.Draw();
         } else {
             instanceData_.clear();
             for (size_t k = start; k < end; ++k)
@@ -326,7 +334,7 @@ void Renderer::RenderShadowPass(const std::vector<DrawItem>& items, const std::v
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
                          instanceData_.data(), GL_STREAM_DRAW);
-            items[byMesh[start]].mesh->DrawInstances(static_cast<int>(end - start), instanceBuffer_);
+            mesh.DrawInstances(static_cast<int>(end - start), instanceBuffer_);
         }
         ++stats_.shadowDrawCalls;
         start = end;

@@ -47,6 +47,10 @@ public:
 
     MeshCache& Meshes() { return meshes_; }
     const Mesh* GetMesh(const MeshDesc& desc) { return meshes_.Get(desc); }
+    // A model's parts as one mesh (see MeshCache); null when nothing of it is left.
+    const Mesh* GetModelMesh(const ModelMeshDesc* model, int halvings, bool castersOnly) {
+        return meshes_.Get(model, halvings, castersOnly);
+    }
     const FrameStats& LastFrameStats() const { return stats_; }
     // The light's view-projection used by the last shadow pass (identity when shadows were off).
     const Mat4& LastLightViewProjection() const { return lightViewProj_; }

@@ -13,6 +13,8 @@ layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aBaseColor;
+// The vertex's own colour (Mesh::kColorLocation): white unless a mesh holds several parts.
+layout(location = 8) in vec4 aVertexColor;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec2 uUvScale;
@@ -31,7 +33,7 @@ void main() {
     mat3 axes = mat3(model);
     vec3 scaleSquared = vec3(dot(axes[0], axes[0]), dot(axes[1], axes[1]), dot(axes[2], axes[2]));
     vNormal = normalize(axes * (aNormal / max(scaleSquared, vec3(1e-12))));
-    vBaseColor = aBaseColor;
+    vBaseColor = aBaseColor * aVertexColor;
     vUv = aUv * uUvScale;
     // Looking the shadow up slightly off the surface avoids self-shadowing stripes ("acne").
     vShadowPos = uLightViewProj * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);

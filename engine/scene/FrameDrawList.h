@@ -13,12 +13,14 @@
 namespace engine {
 
 class SceneObject;
+class ShapeModel;
 
 // One part of a model as the frame draws it, before any GPU object exists: the procedural mesh to
 // use, where it is in the world and how it looks (its picture named by resource path).
 struct ShapeDraw {
     const SceneObject* owner = nullptr;
-    std::string part;  // the part's name in its model
+    const ShapeModel* model = nullptr;  // the model the part belongs to
+    std::string part;                   // the part's name in its model
     MeshDesc mesh;
     Mat4 world{1.0f};
     Material material;    // material.texture stays null here

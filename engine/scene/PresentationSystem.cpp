@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "ParticleEmitter.h"
 #include "PictureCache.h"
 #include "SceneEnvironment.h"
@@ -43,6 +45,13 @@ template <class T>
 void DropIf(std::vector<T*>& list, Component& component) {
     if (T* typed = dynamic_cast<T*>(&component))
         Drop(list, typed);
+}
+
+// More halvings than any mesh can take (512 segments are 6 after seven).
+constexpr int kMostHalvings = 8;
+
+bool Opaque(const ShapeDraw& shape) {
+    return shape.material.alpha * shape.material.baseColor.a >= 0.999f;
 }
 
 // The 3D view's size at `scale` of the target's pixels, at least one pixel each way.
@@ -233,23 +242,76 @@ bool PresentationSystem::StartInterface() {
 void PresentationSystem::GatherItems(const Viewport& sceneView) {
     SceneGraphics& g = *scene_;
     Gather(&frame_);
-    g.items.clear();
-    g.items.reserve(frame_.shapes.size());
+    const std::vector<ShapeDraw>& shapes = frame_.shapes;
     // Round parts that look small are drawn with coarser meshes of the same outline.
     const float halfFov = glm::radians(Clamp(frame_.camera.verticalFovDegrees, 1.0f, 179.0f)) * 0.5f;
     const float pixelsPerUnit = static_cast<float>(sceneView.height) / (2.0f * std::tan(halfFov));
-    for (const ShapeDraw& shape : frame_.shapes) {
+    g.items.clear();
+    g.items.reserve(shapes.size());
+    // A model's parts follow one another in the list.
+    for (size_t first = 0; first < shapes.size();) {
+        size_t end = first + 1;
+        while (end < shapes.size() && shapes[end].model == shapes[first].model)
+            ++end;
+        AddModelItems(first, end, pixelsPerUnit);
+        first = end;
+    }
+    stats_.shapes = static_cast<int>(shapes.size());
+    stats_.billboards = static_cast<int>(frame_.billboards.size());
+}
+
+void PresentationSystem::AddModelItems(size_t first, size_t end, float pixelsPerUnit) {
+    SceneGraphics& g = *scene_;
+    const std::vector<ShapeDraw>& shapes = frame_.shapes;
+    if (AddOneMeshItem(first, end, pixelsPerUnit))
+        return;
+    for (size_t i = first; i < end; ++i) {
+        const ShapeDraw& shape = shapes[i];
         DrawItem item;
-        item.mesh = g.renderer.GetMesh(
-            MeshDetail::ForView(shape.mesh, shape.world, frame_.camera.position, pixelsPerUnit));
-        item.world = shape.world;
+        // Equal shapes of any size share one mesh, scaled to size.
+        Vec3 size(1.0f);
+        const MeshDesc detail =
+            MeshDetail::ForView(shape.mesh, shape.world, frame_.camera.position, pixelsPerUnit);
+        item.mesh = g.renderer.GetMesh(detail.UnitForm(&size));
+        item.world = shape.world * glm::scale(Mat4(1.0f), size);
         item.material = shape.material;
         item.material.texture = g.pictures.Get(shape.texture, true);
         item.castsShadow = shape.castsShadow;
         g.items.push_back(item);
     }
-    stats_.shapes = static_cast<int>(frame_.shapes.size());
-    stats_.billboards = static_cast<int>(frame_.billboards.size());
+}
+
+bool PresentationSystem::AddOneMeshItem(size_t first, size_t end, float pixelsPerUnit) {
+    SceneGraphics& g = *scene_;
+    const std::vector<ShapeDraw>& shapes = frame_.shapes;
+    const ShapeModel* model = shapes[first].model;
+    const ModelMeshDesc* parts = model ? model->OneMeshParts() : nullptr;
+    // Every visible part must be here, opaque: the view's clearance may have faded or left out some.
+    if (!parts || parts->parts.size() != end - first)
+        return false;
+    bool casts = false;
+    int halvings = kMostHalvings;
+    for (size_t i = first; i < end; ++i) {
+        if (!Opaque(shapes[i]))
+            return false;
+        casts = casts || shapes[i].castsShadow;
+        // The whole model at the detail its most demanding part needs.
+        halvings = std::min(halvings, MeshDetail::HalvingsForView(shapes[i].mesh, shapes[i].world,
+                                                                  frame_.camera.position, pixelsPerUnit));
+    }
+    DrawItem item;
+    item.mesh = g.renderer.GetModelMesh(parts, halvings, false);
+    item.shadowMesh = casts ? g.renderer.GetModelMesh(parts, halvings, true) : nullptr;
+    if (!item.mesh && !item.shadowMesh)
+        return true;
+    item.world = shapes[first].owner->WorldMatrix();
+    // The parts' own colours are on the mesh's vertices; the item's colour is the model's tint.
+    item.material = shapes[first].material;
+    item.material.baseColor = model->Tint();
+    item.material.alpha = 1.0f;
+    item.castsShadow = casts && item.shadowMesh;
+    g.items.push_back(item);
+    return true;
 }
 
 void PresentationSystem::PaintInterface(const Viewport& viewport) {
@@ -302,6 +364,7 @@ void PresentationSystem::DrawScene(const Viewport& viewport, const Viewport& sce
     g.sceneTarget.Bind();
     g.renderer.RenderScene(frame_.camera, scene, frame_.environment, g.items, frame_.billboards);
     stats_.triangles = g.renderer.LastFrameStats().triangles;
+    stats_.drawCalls = g.renderer.LastFrameStats().drawCalls;
     // Over the whole target, replacing what was there; the interface then goes on top at the
     // target's own pixels.
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));

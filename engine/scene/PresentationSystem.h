@@ -11,6 +11,7 @@
 
 namespace engine {
 
+struct DrawItem;
 class ParticleEmitter;
 class SceneEnvironment;
 class ShapeModel;
@@ -92,6 +93,8 @@ public:
         int interfaceCommands = 0;
         // Triangles drawn for the 3D view (see Renderer::FrameStats).
         int triangles = 0;
+        // GL draws for the 3D view's items (see Renderer::FrameStats).
+        int drawCalls = 0;
     };
     const Stats& LastStats() const { return stats_; }
 
@@ -107,6 +110,11 @@ private:
     bool StartInterface();
     // `sceneView`: the pixels the 3D view is drawn at, which decide how much detail a part needs.
     void GatherItems(const Viewport& sceneView);
+    // The draw items of one model's shapes, frame_.shapes[first] to [end).
+    void AddModelItems(size_t first, size_t end, float pixelsPerUnit);
+    // One item for the whole model, when it is drawn as one mesh (ShapeModel::OneMesh) and all of it
+    // shows opaque now; false when its parts are to be drawn one by one.
+    bool AddOneMeshItem(size_t first, size_t end, float pixelsPerUnit);
     // The 3D view drawn at `scene`'s pixels into a target of its own (one sample a pixel, with its
     // own depth), then over the bound framebuffer of `viewport`'s size: pixel for pixel with its
     // edges smoothed, which costs a software GL far less than multisampling, or stretched when it is

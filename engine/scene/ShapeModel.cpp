@@ -1,6 +1,7 @@
 #include "ShapeModel.h"
 
 #include <cmath>
+#include <set>
 
 #include "JsonValueReaders.h"
 #include "PresentationSystem.h"
@@ -103,6 +104,7 @@ bool ShapeModel::ParsePart(const nlohmann::json& data, const std::string& contex
 
 void ShapeModel::ReadFields(FieldReader& fields) {
     fields.Read("CastShadows", castShadows_);
+    fields.Read("OneMesh", oneMesh_);
     fields.Read("Tint", tint_);
     float alpha = alpha_;
     fields.Read("Alpha", alpha);
@@ -115,7 +117,7 @@ void ShapeModel::ReadFields(FieldReader& fields) {
         Log::Error(context + ": Parts should be a list");
         return;
     }
-    parts_.clear();
+    ClearParts();
     for (const nlohmann::json& entry : *parts) {
         ShapePart part;
         if (ParsePart(entry, context, &part))
@@ -132,7 +134,19 @@ void ShapeModel::OnDisabled() {
         presentation->Unregister(this);
 }
 
+void ShapeModel::AddPart(const ShapePart& part) {
+    parts_.push_back(part);
+    oneMeshStale_ = true;
+}
+
+void ShapeModel::ClearParts() {
+    parts_.clear();
+    oneMeshStale_ = true;
+}
+
 ShapePart* ShapeModel::FindPart(const std::string& name) {
+    // The caller may change the part.
+    oneMeshStale_ = true;
     for (ShapePart& part : parts_) {
         if (part.name == name)
             return &part;
@@ -144,6 +158,29 @@ void ShapeModel::SetAlpha(float alpha) {
     alpha_ = std::isnan(alpha) ? 1.0f : Clamp(alpha, 0.0f, 1.0f);
 }
 
+const ModelMeshDesc* ShapeModel::OneMeshParts() const {
+    if (!oneMesh_)
+        return nullptr;
+    if (!oneMeshStale_)
+        return oneMeshParts_;
+    oneMeshStale_ = false;
+    oneMeshParts_ = nullptr;
+    ModelMeshDesc desc;
+    for (const ShapePart& part : parts_) {
+        if (!part.visible)
+            continue;
+        if (part.alpha < 1.0f || part.color.a < 1.0f || !part.texture.empty() || part.unlit)
+            return nullptr;
+        desc.parts.push_back({part.mesh, part.LocalMatrix(), part.color, part.castsShadow});
+    }
+    if (desc.parts.empty())
+        return nullptr;
+    // Every distinct model's parts once, for good: a skin's gliders share them, and their meshes.
+    static std::set<ModelMeshDesc> known;
+    oneMeshParts_ = &*known.insert(std::move(desc)).first;
+    return oneMeshParts_;
+}
+
 void ShapeModel::AppendDraws(std::vector<ShapeDraw>* out) const {
     const Mat4 world = Object()->WorldMatrix();
     for (const ShapePart& part : parts_) {
@@ -151,6 +188,7 @@ void ShapeModel::AppendDraws(std::vector<ShapeDraw>* out) const {
             continue;
         ShapeDraw draw;
         draw.owner = Object();
+        draw.model = this;
         draw.part = part.name;
         draw.mesh = part.mesh;
         draw.world = world * part.LocalMatrix();

@@ -106,3 +106,33 @@ TEST(MeshDetailTest, ALongPartIsMeasuredAtItsNearestPoint) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(MeshDetailTest, AViewsDetailIsItsCountOfHalvingsAndAnyCountSuitsWhatCannotBeCoarser) {
+    const MeshDesc ball = MeshDesc::Sphere(0.5f, 20, 10);
+    for (float distance = 0.3f; distance < 3000.0f; distance *= 1.3f) {
+        const Mat4 world = At(Vec3(0, 0, distance));
+        const int halvings = MeshDetail::HalvingsForView(ball, world, Vec3(0.0f), kPixelsPerUnit);
+        EXPECT_EQ(MeshDetail::Halved(ball, halvings),
+                  MeshDetail::ForView(ball, world, Vec3(0.0f), kPixelsPerUnit))
+            << "at " << distance;
+        // A finer detail than its own is never coarser than the one it needs.
+        EXPECT_GE(MeshDetail::Halved(ball, std::max(halvings - 1, 0)).segments,
+                  MeshDetail::ForView(ball, world, Vec3(0.0f), kPixelsPerUnit).segments);
+    }
+    EXPECT_EQ(MeshDetail::HalvingsForView(ball, At(Vec3(0, 0, 5)), Vec3(0.0f), kPixelsPerUnit), 0);
+    EXPECT_EQ(MeshDetail::HalvingsForView(ball, At(Vec3(0, 0, 1000)), Vec3(0.0f), kPixelsPerUnit),
+              MeshDetail::kAnyHalvings)
+        << "down to the fewest segments";
+    EXPECT_EQ(
+        MeshDetail::HalvingsForView(MeshDesc::Box(Vec3(1.0f)), At(Vec3(0, 0, 5)), Vec3(0.0f), kPixelsPerUnit),
+        MeshDetail::kAnyHalvings);
+    EXPECT_EQ(MeshDetail::Halved(ball, 1).segments, 10);
+    EXPECT_EQ(MeshDetail::Halved(ball, 1).rings, 5);
+    EXPECT_EQ(MeshDetail::Halved(ball, MeshDetail::kAnyHalvings).segments, MeshDetail::kMinSegments);
+}
+
+}  // namespace
+}  // namespace engine

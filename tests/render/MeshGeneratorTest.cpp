@@ -155,3 +155,38 @@ TEST(MeshGeneratorTest, BoxFacesTextureUprightOnTheSides) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A unit-sized shape scaled back up is the same mesh, so parts of any size can share one.
+TEST(MeshDescTest, TheUnitFormScaledBackIsTheSameMesh) {
+    for (const MeshDesc& desc : {MeshDesc::Box(Vec3(2.0f, 4.0f, 0.5f)), MeshDesc::Sphere(1.5f, 16, 8),
+                                 MeshDesc::Cylinder(0.5f, 3.0f, 12), MeshDesc::Cone(0.7f, 2.0f, 10),
+                                 MeshDesc::Plane(10.0f, 4.0f, 3)}) {
+        Vec3 scale(0.0f);
+        const MeshDesc unit = desc.UnitForm(&scale);
+        const MeshData original = MeshGenerator::Generate(desc);
+        const MeshData scaled = MeshGenerator::Generate(unit);
+        ASSERT_EQ(scaled.indices, original.indices) << static_cast<int>(desc.shape);
+        ASSERT_EQ(scaled.vertices.size(), original.vertices.size());
+        for (size_t i = 0; i < original.vertices.size(); ++i) {
+            const Vertex& a = original.vertices[i];
+            const Vertex& b = scaled.vertices[i];
+            EXPECT_LT(glm::distance(a.position, b.position * scale), 1e-5f) << static_cast<int>(desc.shape);
+            // What the renderer's normal transform makes of the unit normal under that scale.
+            const Vec3 turned = glm::normalize(b.normal / scale);
+            EXPECT_LT(glm::distance(a.normal, turned), 1e-5f) << static_cast<int>(desc.shape);
+            EXPECT_EQ(a.uv, b.uv);
+        }
+    }
+    // A torus's tube is in proportion to its ring; a size of nothing cannot be scaled back.
+    Vec3 scale(0.0f);
+    EXPECT_EQ(MeshDesc::Torus(2.0f, 0.5f).UnitForm(&scale), MeshDesc::Torus(2.0f, 0.5f));
+    EXPECT_EQ(scale, Vec3(1.0f));
+    EXPECT_EQ(MeshDesc::Box(Vec3(1.0f, 0.0f, 1.0f)).UnitForm(&scale), MeshDesc::Box(Vec3(1.0f, 0.0f, 1.0f)));
+    EXPECT_EQ(scale, Vec3(1.0f));
+}
+
+}  // namespace
+}  // namespace engine

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "OffscreenFixture.h"
+#include "engine/scene/ShapeModel.h"
 #include "engine/scene/SkyDome.h"
 #include "engine/ui/TextWidget.h"
 
@@ -161,6 +162,54 @@ TEST_F(SceneRenderTest, AFarRoundPartIsDrawnWithFewerTriangles) {
     const int far = presentation.LastStats().triangles;
     EXPECT_GT(far, 0) << "still drawn";
     EXPECT_LE(far, near / 4);
+}
+
+}  // namespace
+
+namespace {
+
+// A glider close up, from behind and above, from below and from the side: drawn as one mesh
+// without its hidden faces, it looks as it does drawn part by part, in one draw and with far
+// fewer triangles; faded, it is drawn part by part again.
+TEST_F(SceneRenderTest, AGliderDrawnAsOneMeshLooksAsItsPartsDo) {
+    engine::SceneObject* world = Build(R"({"name": "World", "children": [
+        { "name": "Sun", "rotation": [50, 30, 0], "components": [ {"type": "SunLight"} ] },
+        { "name": "Eye", "tag": "MainCamera", "components": [ {"type": "ViewCamera"} ] },
+        { "name": "Glider", "template": "Glider/Skins/Skin5", "position": [0, 0, 0] } ] })");
+    engine::SceneObject* eye = world->FindChild("Eye");
+    auto* model = world->FindChild("Glider")->Get<engine::ShapeModel>();
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(model->OneMesh()) << "the skins are drawn as one mesh";
+    auto& presentation = World().GetService<engine::PresentationSystem>();
+    const struct {
+        engine::Vec3 position, angles;
+    } views[] = {{{0, 3.5f, -6}, {20, 0, 0}}, {{0, -4, -4}, {-50, 0, 0}}, {{7, 0.5f, 0}, {0, -90, 0}}};
+    for (const auto& view : views) {
+        eye->SetLocalPosition(view.position);
+        eye->SetLocalEulerAngles(view.angles);
+        model->SetOneMesh(true);
+        const Image whole = Render();
+        const engine::PresentationSystem::Stats one = presentation.LastStats();
+        model->SetOneMesh(false);
+        const Image parts = Render();
+        const engine::PresentationSystem::Stats byParts = presentation.LastStats();
+        int differing = 0, drawn = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                differing += scene_test::Difference(whole.Pixel(x, y), parts.Pixel(x, y)) > 24 ? 1 : 0;
+                drawn += scene_test::Difference(parts.Pixel(x, y), parts.Pixel(0, 0)) > 24 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(drawn, kWidth * kHeight / 20) << "the glider fills the view";
+        EXPECT_LE(differing, drawn / 200) << "from " << view.position.x << ", " << view.position.y;
+        EXPECT_EQ(one.drawCalls, 1);
+        EXPECT_GT(byParts.drawCalls, 5);
+        EXPECT_LT(one.triangles, byParts.triangles * 2 / 3);
+    }
+    model->SetOneMesh(true);
+    model->SetAlpha(0.5f);
+    Render();
+    EXPECT_GT(presentation.LastStats().drawCalls, 5) << "see-through, the parts are drawn one by one";
 }
 
 }  // namespace
