@@ -371,9 +371,10 @@ void MotionAnimator::Advance(float seconds) {
 }
 
 void MotionAnimator::Step(Track& track, float seconds, bool continuous) {
-    if (PlacementUnread(track)) {
+    const SceneObject* target = track.target.Get();
+    if (target && PlacementUnread(track, *target)) {
         track.continuous = continuous;
-        track.waitingStamp = track.target.Get()->OwnPlacementStamp();
+        track.waitingStamp = target->OwnPlacementStamp();
         if (!track.waiting.empty() && FloatBits(track.waiting.back().first) == FloatBits(seconds))
             ++track.waiting.back().second;
         else
@@ -395,33 +396,65 @@ void MotionAnimator::CatchUp(Track& track) {
     }
 }
 
-bool MotionAnimator::PlacementUnread(Track& track) {
-    if (!presentation_ || !presentation_->NoDrawingPromised())
+bool MotionAnimator::PlacementUnread(Track& track, const SceneObject& target) {
+    if (!presentation_ || !presentation_->NoDrawingPromised() || track.movedByOthers || !track.mayWait)
         return false;
-    const SceneObject* target = track.target.Get();
-    if (!target || track.movedByOthers || !track.mayWait)
-        return false;
-    if (!track.waiting.empty() && target->OwnPlacementStamp() != track.waitingStamp) {
+    if (!track.waiting.empty() && target.OwnPlacementStamp() != track.waitingStamp) {
         track.movedByOthers = true;
         return false;
     }
     // Anything made, attached or moved under another parent anywhere may change the answer.
-    const uint64_t version = target->GetRuntime().StructureVersion();
+    const uint64_t version = target.GetRuntime().StructureVersion();
     if (track.checkedVersion != version) {
         track.checkedVersion = version;
-        track.unread = NothingReadsPlacement(*target);
+        track.unread = NothingReadsPlacement(target, version);
     }
     return track.unread;
 }
 
-bool MotionAnimator::NothingReadsPlacement(const SceneObject& target) const {
-    // Nothing above reads it, and no other animator moves it (their steps would have to go in turn).
-    for (const SceneObject* object = &target; object; object = object->Parent()) {
-        for (const auto& component : object->Components()) {
-            if (object != &target && component->ReadsPlacementsBelow())
-                return false;
-            const auto* other = dynamic_cast<const MotionAnimator*>(component.get());
-            if (other && other != this && other->MayMove(target))
+namespace {
+
+// Whether anything on `object` reads the placements below it or is another animator that may
+// move `target`.
+bool ReadsOrMoves(const SceneObject& object, const SceneObject& target, const MotionAnimator* self) {
+    for (const auto& component : object.Components()) {
+        if (&object != &target && component->ReadsPlacementsBelow())
+            return true;
+        const auto* other = dynamic_cast<const MotionAnimator*>(component.get());
+        if (other && other != self && other->MayMove(target))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool MotionAnimator::NothingReadsPlacement(const SceneObject& target, uint64_t version) {
+    // Nothing above reads it, and no other animator moves it (their steps would have to go in
+    // turn). Above this animator's object the answer is the same for all its targets unless an
+    // animator or a reader sits there, so that walk is made once for each change of the scene.
+    const SceneObject* above = Object()->Parent();
+    const SceneObject* object = &target;
+    for (; object && object != above; object = object->Parent()) {
+        if (ReadsOrMoves(*object, target, this))
+            return false;
+    }
+    if (object != above)
+        return false;  // moved away from under this animator's object
+    if (aboveVersion_ != version) {
+        aboveVersion_ = version;
+        aboveHoldsNone_ = true;
+        for (const SceneObject* object = Object()->Parent(); object && aboveHoldsNone_;
+             object = object->Parent()) {
+            for (const auto& component : object->Components()) {
+                if (component->ReadsPlacementsBelow() || dynamic_cast<const MotionAnimator*>(component.get()))
+                    aboveHoldsNone_ = false;
+            }
+        }
+    }
+    if (!aboveHoldsNone_) {
+        for (const SceneObject* object = Object()->Parent(); object; object = object->Parent()) {
+            if (ReadsOrMoves(*object, target, this))
                 return false;
         }
     }

@@ -57,6 +57,8 @@ public:
     bool IsPlaying(const std::string& trigger) const;
     bool HasState(const std::string& name) const { return states_.count(name) > 0; }
     bool HasTrigger(const std::string& name) const { return triggers_.count(name) > 0; }
+    // True when one of its states' or triggers' motions moves `object`.
+    bool MayMove(const SceneObject& object) const;
 
     // Advances every running motion by `seconds` (OnLateFrame does this with the frame's time).
     void Advance(float seconds);
@@ -120,10 +122,8 @@ private:
     void CatchUp(Track& track);
     // True in a run that draws nothing while no rule of the game can read the target's placement
     // (only its looks hang below it, and nothing above reads placements below it).
-    bool PlacementUnread(Track& track);
-    bool NothingReadsPlacement(const SceneObject& target) const;
-    // True when one of this animator's motions may move `object`.
-    bool MayMove(const SceneObject& object) const;
+    bool PlacementUnread(Track& track, const SceneObject& target);
+    bool NothingReadsPlacement(const SceneObject& target, uint64_t version);
     // Tracks of this animator that move the same part of the same target wait no more.
     void SettleSharedTargets();
     // The turn of a spin's step of `degrees` about its axis, as glm::angleAxis gives it.
@@ -141,6 +141,9 @@ private:
     std::vector<Running> running_;
     std::set<std::string> complained_;
     const PresentationSystem* presentation_ = nullptr;  // the runtime's, once there is one
+    // Whether nothing above this animator's object reads placements or animates, as last seen.
+    uint64_t aboveVersion_ = ~uint64_t{0};
+    bool aboveHoldsNone_ = false;
 };
 
 }  // namespace engine

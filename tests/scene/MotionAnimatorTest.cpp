@@ -219,6 +219,23 @@ TEST_F(UnseenMotionTest, ATargetTwoAnimatorsMoveIsMovedEveryFrame) {
     EXPECT_NE(carrier->FindChild("Wheel")->LocalRotation(), engine::Quat(1, 0, 0, 0));
 }
 
+TEST_F(UnseenMotionTest, ATargetMovedAwayFromUnderItsAnimatorIsMovedEveryFrame) {
+    SceneObject* carrier = MotionAnimatorTest::Build(R"({"name": "Carrier", "components": [
+        {"type": "MotionAnimator", "States": { "Run": [ {"motion": "spin", "target": "Wheel", "speed": 90} ] },
+         "On": ["Run"] } ],
+        "children": [ { "name": "Wheel", "components": [ {"type": "ShapeModel", "Parts": [ {"name": "rim"} ]} ] } ] })",
+                                                     "Test/Carrier");
+    SceneObject* wheel = carrier->FindChild("Wheel");
+    Play(2);
+    EXPECT_EQ(wheel->LocalRotation(), engine::Quat(1, 0, 0, 0)) << "waiting while it hangs below";
+    wheel->SetParent(World().CreateObject("Elsewhere"), false);
+    Play(1);
+    const engine::Quat turned = wheel->LocalRotation();
+    EXPECT_NE(turned, engine::Quat(1, 0, 0, 0));
+    Play(1);
+    EXPECT_NE(wheel->LocalRotation(), turned);
+}
+
 TEST_F(UnseenMotionTest, ATargetAlsoMovedByOthersWaitsNoMore) {
     Play(10);
     looks_->SetLocalScale(Vec3(2.0f));  // someone else places it while its steps wait
