@@ -60,6 +60,9 @@ bool DesktopRunner::Open(const WindowSettings& settings) {
         window_->Bind();
         return Viewport{window_->FramebufferWidth(), window_->FramebufferHeight()};
     });
+    // Frame after frame, a shadow map a frame old is not to be seen, and the view need not wait for
+    // its own.
+    presentation.SetShadowsAFrameBehind(true);
     Input::SetScreenSize(window_->FramebufferWidth(), window_->FramebufferHeight());
     ShowLoadingScreen();
     lastTime_ = window_->TimeSeconds();

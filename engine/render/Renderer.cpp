@@ -203,13 +203,20 @@ void Renderer::RenderScene(const Camera& camera, const Viewport& viewport,
     bool shadows =
         shadowSettings.enabled && shadowSettings.strength > 0.0f && environment.light.intensity > 0.0f;
     if (shadows) {
-        shadows = shadowMap_.EnsureSize(shadowSettings.mapSize);
-    } else if (!shadowMap_.IsValid()) {
+        shadows = DrawnMap().EnsureSize(shadowSettings.mapSize);
+    } else if (!DrawnMap().IsValid()) {
         // The lit shader's shadow sampler must always see a depth texture (WebGL checks this).
-        shadowMap_.EnsureSize(16);
+        DrawnMap().EnsureSize(16);
     }
-    if (shadows)
-        lightViewProj_ = ComputeLightViewProjection(camera, environment);
+    ShadowDrawn now;
+    if (shadows) {
+        now = ShadowsOf(camera, environment);
+        lightViewProj_ = now.lightViewProj;
+    }
+    // A frame behind, the frame is lit with the map the last one drew, if it can be.
+    const bool behind = shadows && shadowsBehind_ && CanLightWith(lastShadows_, now);
+    litMap_ = behind ? 1 - drawnMap_ : drawnMap_;
+    litLightViewProj_ = behind ? lastShadows_.lightViewProj : lightViewProj_;
 
     // Only what the camera sees is drawn, and only what lies in the shadow map's box casts.
     const Mat4 viewProj = camera.ViewProjection(viewport);
@@ -266,6 +273,9 @@ void Renderer::RenderScene(const Camera& camera, const Viewport& viewport,
         glDepthMask(GL_TRUE);
     }
     stats_.drawnItems = static_cast<int>(opaque.size() + blended.size());
+    lastShadows_ = now;
+    if (shadows && shadowsBehind_)
+        drawnMap_ = 1 - drawnMap_;  // the next frame draws into the other map and is lit with this one
     DrawBillboards(camera, viewport, environment, billboards);
 
     glDisable(GL_BLEND);
@@ -274,6 +284,34 @@ void Renderer::RenderScene(const Camera& camera, const Viewport& viewport,
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
     glUseProgram(0);
+}
+
+void Renderer::SetShadowsAFrameBehind(bool behind) {
+    if (behind == shadowsBehind_)
+        return;
+    shadowsBehind_ = behind;
+    lastShadows_ = ShadowDrawn{};
+    drawnMap_ = 0;
+}
+
+Renderer::ShadowDrawn Renderer::ShadowsOf(const Camera& camera, const RenderEnvironment& environment) const {
+    ShadowDrawn drawn;
+    drawn.drawn = true;
+    drawn.lightViewProj = ComputeLightViewProjection(camera, environment);
+    drawn.lightDirection = environment.light.direction;
+    drawn.center = environment.shadows.followCamera ? camera.position : environment.shadows.center;
+    drawn.halfExtent = environment.shadows.halfExtent;
+    drawn.mapSize = environment.shadows.mapSize;
+    return drawn;
+}
+
+bool Renderer::CanLightWith(const ShadowDrawn& earlier, const ShadowDrawn& now) const {
+    // Moved by more than a tenth of the map's square (a new scene, a jump), the last map may not
+    // cover what this frame shows.
+    return earlier.drawn && now.drawn && earlier.lightDirection == now.lightDirection &&
+           earlier.halfExtent == now.halfExtent && earlier.mapSize == now.mapSize &&
+           shadowMaps_[1 - drawnMap_].Size() == shadowMaps_[drawnMap_].Size() &&
+           glm::distance(earlier.center, now.center) <= 0.1f * std::max(now.halfExtent, 1.0f);
 }
 
 Mat4 Renderer::ComputeLightViewProjection(const Camera& camera, const RenderEnvironment& environment) const {
@@ -291,7 +329,7 @@ Mat4 Renderer::ComputeLightViewProjection(const Camera& camera, const RenderEnvi
     const Quat rotation = LookRotation(direction, Vec3(0.0f, 1.0f, 0.0f));
     const Mat4 toLight = glm::mat4_cast(glm::conjugate(rotation));
     // Moving the shadow area only in whole texels stops shadow edges from crawling as the camera moves.
-    const float texel = 2.0f * extent / static_cast<float>(shadowMap_.Size());
+    const float texel = 2.0f * extent / static_cast<float>(shadowMaps_[drawnMap_].Size());
     Vec3 local = Vec3(toLight * Vec4(center, 1.0f));
     local.x = std::floor(local.x / texel) * texel;
     local.y = std::floor(local.y / texel) * texel;
@@ -304,7 +342,7 @@ Mat4 Renderer::ComputeLightViewProjection(const Camera& camera, const RenderEnvi
 }
 
 void Renderer::RenderShadowPass(const std::vector<DrawItem>& items, const std::vector<size_t>& casters) {
-    shadowMap_.BindForWriting();
+    DrawnMap().BindForWriting();
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -390,7 +428,7 @@ void Renderer::SetLitFrameUniforms(const Camera& camera, const Mat4& viewProj, c
                                    bool shadows) {
     const SpotLight& spot = env.spot;
     spotOn_ = spot.enabled && spot.intensity > 0.0f && spot.range > 0.0f;
-    shadowMap_.BindDepthTexture(kShadowUnit);
+    shadowMaps_[litMap_].BindDepthTexture(kShadowUnit);
     for (bool textured : {true, false}) {
         Lit(textured).program.Use();
         SetLitVariantUniforms(Lit(textured), camera, viewProj, env, shadows);
@@ -426,10 +464,10 @@ void Renderer::SetLitVariantUniforms(const LitVariant& variant, const Camera& ca
     glUniform1i(lit.Location("uTexture"), kTextureUnit);
     glUniform1i(lit.Location("uShadowMap"), kShadowUnit);
     const float texelWorld =
-        2.0f * std::max(env.shadows.halfExtent, 1.0f) / static_cast<float>(shadowMap_.Size());
+        2.0f * std::max(env.shadows.halfExtent, 1.0f) / static_cast<float>(shadowMaps_[litMap_].Size());
     glUniform1f(lit.Location("uShadowStrength"), shadows ? Clamp(env.shadows.strength, 0.0f, 1.0f) : 0.0f);
     glUniform1f(lit.Location("uShadowNormalOffset"), shadows ? texelWorld * 1.5f : 0.0f);
-    glUniformMatrix4fv(lit.Location("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    glUniformMatrix4fv(lit.Location("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(litLightViewProj_));
 }
 
 void Renderer::DrawBatch(const std::vector<DrawItem>& items, const size_t* first, size_t count) {

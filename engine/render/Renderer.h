@@ -45,6 +45,13 @@ public:
     void RenderScene(const Camera& camera, const Viewport& viewport, const RenderEnvironment& environment,
                      const std::vector<DrawItem>& items, const std::vector<Billboard>& billboards = {});
 
+    // true: each frame's shadow map is drawn for the frame after it, and a frame is lit with the map
+    // the frame before drew (when that one was drawn with the same light and settings, near the
+    // same place). The view's draws then never wait for their own frame's shadow pass: a software
+    // GL's raster threads draw the map while the main thread hands over the view. Moving things'
+    // shadows are a frame behind. A frame with no such map before it is lit with its own.
+    void SetShadowsAFrameBehind(bool behind);
+
     MeshCache& Meshes() { return meshes_; }
     const Mesh* GetMesh(const MeshDesc& desc) { return meshes_.Get(desc); }
     // A model's parts as one mesh (see MeshCache); null when nothing of it is left.
@@ -54,6 +61,8 @@ public:
     const FrameStats& LastFrameStats() const { return stats_; }
     // The light's view-projection used by the last shadow pass (identity when shadows were off).
     const Mat4& LastLightViewProjection() const { return lightViewProj_; }
+    // The light's view-projection the last frame was lit with (the one before it a frame behind).
+    const Mat4& LitLightViewProjection() const { return litLightViewProj_; }
 
 private:
     struct ItemLocations {
@@ -98,7 +107,25 @@ private:
     int shadowViewProjLocation_ = -1;
     unsigned instanceBuffer_ = 0;
     std::vector<float> instanceData_;
-    ShadowMap shadowMap_;
+    // What a shadow map was drawn with: a map lights a later frame only if that frame's are the same.
+    struct ShadowDrawn {
+        bool drawn = false;
+        Mat4 lightViewProj{1.0f};
+        Vec3 lightDirection{0.0f};
+        Vec3 center{0.0f};
+        float halfExtent = 0.0f;
+        int mapSize = 0;
+    };
+    ShadowDrawn ShadowsOf(const Camera& camera, const RenderEnvironment& environment) const;
+    bool CanLightWith(const ShadowDrawn& earlier, const ShadowDrawn& now) const;
+    ShadowMap& DrawnMap() { return shadowMaps_[drawnMap_]; }
+
+    // Two maps a frame behind (one drawn, one lit with), else only the first.
+    ShadowMap shadowMaps_[2];
+    int drawnMap_ = 0;
+    int litMap_ = 0;
+    bool shadowsBehind_ = false;
+    ShadowDrawn lastShadows_;
     MeshCache meshes_;
     unsigned emptyVertexArray_ = 0;
     unsigned billboardVertexArray_ = 0;
@@ -107,6 +134,7 @@ private:
     size_t billboardIndexCapacity_ = 0;
     std::vector<float> billboardVertices_;
     Mat4 lightViewProj_{1.0f};
+    Mat4 litLightViewProj_{1.0f};
     FrameStats stats_;
 };
 

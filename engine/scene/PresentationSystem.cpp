@@ -353,6 +353,7 @@ void PresentationSystem::SetRenderScale(float scale) {
 
 void PresentationSystem::DrawScene(const Viewport& viewport, const Viewport& scene) {
     SceneGraphics& g = *scene_;
+    g.renderer.SetShadowsAFrameBehind(shadowsBehind_);
     if (!g.sceneTarget.EnsureSize(scene.width, scene.height)) {
         // Straight into the bound framebuffer, with the edges it gives.
         g.renderer.RenderScene(frame_.camera, viewport, frame_.environment, g.items, frame_.billboards);

@@ -82,6 +82,9 @@ public:
     // The 3D view is drawn at this fraction of the target's pixels (0.05 to 1) and stretched over it;
     // the interface always at the target's own pixels.
     void SetRenderScale(float scale);
+    // The 3D view lit with the shadow map the frame before drew (see Renderer::SetShadowsAFrameBehind):
+    // for a window that shows frame after frame, not for single pictures.
+    void SetShadowsAFrameBehind(bool behind) { shadowsBehind_ = behind; }
     float RenderScale() const { return renderScale_; }
     // Frees every GPU object; call while the GL context is still current, before it goes (in layers
     // each target's binding is called first).
@@ -140,6 +143,7 @@ private:
     std::vector<UiDrawCommand> commands_;
     Stats stats_;
     float renderScale_ = 1.0f;
+    bool shadowsBehind_ = false;
     bool noDrawing_ = false;
     bool noDrawingReported_ = false;
 };

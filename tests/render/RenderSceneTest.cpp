@@ -209,6 +209,38 @@ TEST_F(RenderSceneTest, ShadowsDarkenTheGroundUnderABoxOnlyWhenEnabled) {
     EXPECT_EQ(Render().LastFrameStats().shadowCasters, 1);  // the ground does not cast
 }
 
+// A frame behind, a frame is lit with the shadow map the frame before drew: a box that moved casts
+// where it was for one frame, then where it is; a frame with no map before it uses its own.
+TEST_F(RenderSceneTest, AFrameBehindTheShadowIsWhereTheCasterWasTheFrameBefore) {
+    RenderEnvironment env = PlainEnvironment();
+    env.shadows.enabled = true;
+    env.light.direction = Vec3(0.0f, -1.0f, 0.0f);
+    const Camera camera = CameraLookingAt(Vec3(0.0f, 0.0f, 0.0f));
+    const Vec3 here(-2.0f, 2.0f, 0.0f), there(2.0f, 2.0f, 0.0f);
+    const auto boxAt = [&](const Vec3& at) {
+        return std::vector<DrawItem>{Ground(), Item(MeshDesc::Box(Vec3(1.0f)), at, kOrange)};
+    };
+    const auto shaded = [&](const Image& image, const Vec3& at) {
+        const Vec3 ground(at.x, 0.0f, at.z - 0.3f);  // under the box, seen beneath it
+        return Luma(PixelAt(image, camera, ground)) <
+               Luma(PixelAt(image, camera, Vec3(0.0f, 0.0f, -0.3f))) - 20.0f;
+    };
+    Render().SetShadowsAFrameBehind(true);
+    const Image first = RenderToImage(camera, env, boxAt(here));
+    EXPECT_TRUE(shaded(first, here)) << "the first frame is lit with its own map";
+    const Image moved = RenderToImage(camera, env, boxAt(there));
+    EXPECT_TRUE(shaded(moved, here)) << "the map from the frame before";
+    EXPECT_FALSE(shaded(moved, there));
+    const Image after = RenderToImage(camera, env, boxAt(there));
+    EXPECT_TRUE(shaded(after, there));
+    EXPECT_FALSE(shaded(after, here));
+    // The light turned: the last map shows nothing of this frame's shadows, so the frame uses its own.
+    env.light.direction = Vec3(0.01f, -1.0f, 0.0f);
+    EXPECT_TRUE(shaded(RenderToImage(camera, env, boxAt(here)), here));
+    Render().SetShadowsAFrameBehind(false);
+    EXPECT_TRUE(shaded(RenderToImage(camera, env, boxAt(there)), there)) << "each frame with its own map";
+}
+
 TEST_F(RenderSceneTest, SpotLightBrightensOnlyInsideItsCone) {
     RenderEnvironment env = PlainEnvironment();
     env.light.intensity = 0.2f;
