@@ -184,6 +184,7 @@ std::vector<MotionAnimator::Track> MotionAnimator::StartTracks(const Clip& clip)
 }
 
 void MotionAnimator::SetState(const std::string& name, bool on) {
+    resting_.clear();
     auto state = states_.find(name);
     if (state == states_.end()) {
         ComplainOnce("state", name);
@@ -219,6 +220,7 @@ void MotionAnimator::Play(const std::string& name) {
 }
 
 void MotionAnimator::SetTrigger(const std::string& name) {
+    resting_.clear();
     auto trigger = triggers_.find(name);
     if (trigger == triggers_.end()) {
         ComplainOnce("trigger", name);
@@ -261,6 +263,7 @@ int MovedPart(Motion::Kind kind) {
 }  // namespace
 
 void MotionAnimator::SettleSharedTargets() {
+    resting_.clear();
     std::vector<Track*> tracks;
     for (auto& [name, list] : stateTracks_) {
         for (Track& track : list)
@@ -311,6 +314,7 @@ void MotionAnimator::OnLateFrame() {
 }
 
 void MotionAnimator::OnDisabled() {
+    resting_.clear();
     // Steps still waiting are made (switched off, nothing here would make them later), unless the
     // object is on its way out of the world.
     const bool leaving = Object()->IsRemovalPending();
@@ -335,12 +339,16 @@ void MotionAnimator::OnDisabled() {
 }
 
 void MotionAnimator::Advance(float seconds) {
-    if (seconds <= 0.0f)
+    if (seconds <= 0.0f || NoteWhileResting(seconds))
         return;
+    resting_.clear();
+    bool allWaited = running_.empty() && Object();
     for (auto& [name, tracks] : stateTracks_) {
         for (Track& track : tracks)
-            Step(track, seconds, true);
+            allWaited = Step(track, seconds, true) && allWaited;
     }
+    if (allWaited)
+        Rest();
     std::vector<std::string> afterwards;
     for (size_t i = 0; i < running_.size();) {
         Running& run = running_[i];
@@ -370,19 +378,46 @@ void MotionAnimator::Advance(float seconds) {
     }
 }
 
-void MotionAnimator::Step(Track& track, float seconds, bool continuous) {
+bool MotionAnimator::Step(Track& track, float seconds, bool continuous) {
     const SceneObject* target = track.target.Get();
     if (target && PlacementUnread(track, *target)) {
         track.continuous = continuous;
         track.waitingStamp = target->OwnPlacementStamp();
-        if (!track.waiting.empty() && FloatBits(track.waiting.back().first) == FloatBits(seconds))
-            ++track.waiting.back().second;
-        else
-            track.waiting.emplace_back(seconds, 1);
-        return;
+        NoteWaiting(track, seconds);
+        return true;
     }
     CatchUp(track);
     Apply(track, seconds, continuous);
+    return false;
+}
+
+void MotionAnimator::NoteWaiting(Track& track, float seconds) {
+    if (!track.waiting.empty() && FloatBits(track.waiting.back().first) == FloatBits(seconds))
+        ++track.waiting.back().second;
+    else
+        track.waiting.emplace_back(seconds, 1);
+}
+
+bool MotionAnimator::NoteWhileResting(float seconds) {
+    if (resting_.empty() || !running_.empty() || !Object() ||
+        restingVersion_ != Object()->GetRuntime().StructureVersion())
+        return false;
+    for (const auto& [track, target] : resting_) {
+        if (target->OwnPlacementStamp() != track->waitingStamp)
+            return false;  // moved by another: the full step sees to it
+    }
+    for (const auto& [track, target] : resting_)
+        NoteWaiting(*track, seconds);
+    return true;
+}
+
+void MotionAnimator::Rest() {
+    resting_.clear();
+    for (auto& [name, tracks] : stateTracks_) {
+        for (Track& track : tracks)
+            resting_.emplace_back(&track, track.target.Get());
+    }
+    restingVersion_ = Object()->GetRuntime().StructureVersion();
 }
 
 void MotionAnimator::CatchUp(Track& track) {

@@ -116,7 +116,13 @@ private:
     bool ParseClip(const nlohmann::json& data, const std::string& context, Clip* clip);
     std::vector<Track> StartTracks(const Clip& clip);
     // One step of a track, made now or, where nothing would read its target, kept waiting.
-    void Step(Track& track, float seconds, bool continuous);
+    // True when the step was left waiting.
+    bool Step(Track& track, float seconds, bool continuous);
+    static void NoteWaiting(Track& track, float seconds);
+    // While every state track waits, no trigger runs and nothing has changed (the scene's structure,
+    // the states, the targets' own placements), a frame only notes its step for each of them.
+    bool NoteWhileResting(float seconds);
+    void Rest();
     void Apply(Track& track, float seconds, bool continuous);
     // Makes the steps kept waiting, in order.
     void CatchUp(Track& track);
@@ -144,6 +150,9 @@ private:
     // Whether nothing above this animator's object reads placements or animates, as last seen.
     uint64_t aboveVersion_ = ~uint64_t{0};
     bool aboveHoldsNone_ = false;
+    // The state tracks and their targets while they rest (see NoteWhileResting).
+    std::vector<std::pair<Track*, const SceneObject*>> resting_;
+    uint64_t restingVersion_ = 0;
 };
 
 }  // namespace engine
