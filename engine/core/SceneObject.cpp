@@ -168,7 +168,7 @@ void SceneObject::MarkPlacementChanged() {
     MarkDescendantPlaced(parent_);
 }
 
-void SceneObject::MarkDescendantPlaced(SceneObject* ancestor) const {
+void SceneObject::MarkDescendantPlaced(SceneObject* ancestor) {
     for (SceneObject* o = ancestor; o; o = o->parent_)
         o->descendantStamp_ = placementStamp_;
 }

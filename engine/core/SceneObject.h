@@ -155,7 +155,7 @@ private:
 
     void MarkPlacementChanged();
     // Gives `ancestor` and its parents this object's own stamp as their descendants' newest.
-    void MarkDescendantPlaced(SceneObject* ancestor) const;
+    void MarkDescendantPlaced(SceneObject* ancestor);
 
     // What Get<T> found for a kind of component (null included), as its T pointer.
     struct KnownComponent {

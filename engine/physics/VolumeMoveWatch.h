@@ -10,9 +10,10 @@
 namespace engine::physics {
 
 // Which volumes may have been placed anew since a placement stamp, found without visiting every
-// volume's record: the volumes' objects are kept grouped by parent in one flat list, so each
-// parent's part of the stamp is read once per group and each object's own part straight from the
-// list. A stage's hundreds of buildings cost one read each, and only the few that moved are
+// volume's record: the volumes' objects are kept grouped by parent in one flat list. A group whose
+// parent has not moved and has had nothing below it placed anew (its descendant stamp) is passed
+// over whole; in the others each object's own stamp is read straight from the list. A stage's
+// hundred buildings under one parent cost two reads, and only the few volumes that moved are
 // handed on.
 class VolumeMoveWatch {
 public:
