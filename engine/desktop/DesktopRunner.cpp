@@ -60,9 +60,10 @@ bool DesktopRunner::Open(const WindowSettings& settings) {
         window_->Bind();
         return Viewport{window_->FramebufferWidth(), window_->FramebufferHeight()};
     });
-    // Frame after frame, a shadow map a frame old is not to be seen, and the view need not wait for
-    // its own.
+    // Frame after frame, a shadow map or a picture a frame old is not to be seen, and the main
+    // thread need not wait for the software GL's raster threads.
     presentation.SetShadowsAFrameBehind(true);
+    presentation.SetPresentAFrameBehind(true);
     Input::SetScreenSize(window_->FramebufferWidth(), window_->FramebufferHeight());
     ShowLoadingScreen();
     lastTime_ = window_->TimeSeconds();

@@ -72,6 +72,13 @@ struct PresentationSystem::SceneGraphics {
     Renderer renderer;
     PictureCache pictures;
     RenderTarget sceneTarget;
+    // A frame behind: the views in turn (three, so that none is drawn into while the raster threads
+    // may still read it), the one shown at the next end of frame (-1: none), its size and interface.
+    RenderTarget behindTargets[3];
+    int pending = -1;
+    Viewport pendingViewport;
+    std::vector<UiDrawCommand> pendingCommands;
+    double pendingTime = 0.0;
     std::vector<DrawItem> items;
     bool started = false;
     bool failed = false;
@@ -331,6 +338,51 @@ bool PresentationSystem::RenderNow(const Viewport& viewport) {
     return true;
 }
 
+bool PresentationSystem::RenderAFrameBehind(const Viewport& viewport) {
+    if (!StartScene() || !StartInterface())
+        return false;
+    SceneGraphics& g = *scene_;
+    const Viewport scene = ScaledViewport(viewport, renderScale_);
+    const int next = (g.pending + 1) % 3;
+    RenderTarget& drawn = g.behindTargets[next];
+    if (!drawn.EnsureSize(scene.width, scene.height)) {
+        g.pending = -1;
+        return RenderNow(viewport);  // straight into the framebuffer, as it can
+    }
+    GatherItems(scene);
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    drawn.Bind();
+    g.renderer.SetShadowsAFrameBehind(shadowsBehind_);
+    g.renderer.RenderScene(frame_.camera, scene, frame_.environment, g.items, frame_.billboards);
+    stats_.triangles = g.renderer.LastFrameStats().triangles;
+    stats_.drawCalls = g.renderer.LastFrameStats().drawCalls;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    // The frame before, where there is one of this size; else this one, as RenderNow shows it.
+    InterfaceGraphics& ui = *interface_;
+    const bool shown = g.pending >= 0 && g.pendingViewport.width == viewport.width &&
+                       g.pendingViewport.height == viewport.height &&
+                       g.behindTargets[g.pending].Width() == scene.width &&
+                       g.behindTargets[g.pending].Height() == scene.height;
+    RenderTarget& onScreen = shown ? g.behindTargets[g.pending] : drawn;
+    if (scene.width == viewport.width && scene.height == viewport.height)
+        onScreen.DrawSmoothed(viewport.width, viewport.height);
+    else
+        onScreen.DrawStretched(viewport.width, viewport.height);
+    GatherInterface(static_cast<float>(viewport.width), static_cast<float>(viewport.height), &commands_);
+    const double now = Time::UnscaledNow();
+    if (shown)
+        ui.painter.Paint(ui.canvas, ui.pictures, g.pendingCommands, viewport, g.pendingTime);
+    else
+        ui.painter.Paint(ui.canvas, ui.pictures, commands_, viewport, now);
+    stats_.interfaceCommands = static_cast<int>(commands_.size());
+    g.pendingCommands = commands_;
+    g.pendingTime = now;
+    g.pendingViewport = viewport;
+    g.pending = next;
+    return true;
+}
+
 bool PresentationSystem::RenderLayers() {
     const Viewport sceneView = bindScene_();
     if (!StartScene())
@@ -377,6 +429,8 @@ void PresentationSystem::DrawScene(const Viewport& viewport, const Viewport& sce
 
 void PresentationSystem::PresentEachFrame(std::function<Viewport()> bindTarget) {
     bindTarget_ = std::move(bindTarget);
+    if (scene_)
+        scene_->pending = -1;  // a new target has no frame before
     bindScene_ = nullptr;
     bindInterface_ = nullptr;
 }
@@ -405,7 +459,9 @@ void PresentationSystem::ReleaseGraphics() {
 }
 
 void PresentationSystem::EndOfFrame() {
-    if (bindTarget_)
+    if (bindTarget_ && presentBehind_)
+        RenderAFrameBehind(bindTarget_());
+    else if (bindTarget_)
         RenderNow(bindTarget_());
     else if (bindScene_ && bindInterface_)
         RenderLayers();

@@ -85,6 +85,11 @@ public:
     // The 3D view lit with the shadow map the frame before drew (see Renderer::SetShadowsAFrameBehind):
     // for a window that shows frame after frame, not for single pictures.
     void SetShadowsAFrameBehind(bool behind) { shadowsBehind_ = behind; }
+    // true: each end of frame (PresentEachFrame) draws its 3D view into a target of its own and shows
+    // the frame before's view and interface, so the main thread hands over the next frame while a
+    // software GL's raster threads finish this one, instead of waiting for them; what is on screen
+    // is a frame old. The first frame, or one whose size changed, shows itself. RenderNow is as ever.
+    void SetPresentAFrameBehind(bool behind) { presentBehind_ = behind; }
     float RenderScale() const { return renderScale_; }
     // Frees every GPU object; call while the GL context is still current, before it goes (in layers
     // each target's binding is called first).
@@ -125,6 +130,8 @@ private:
     void DrawScene(const Viewport& viewport, const Viewport& scene);
     void PaintInterface(const Viewport& viewport);
     bool RenderLayers();
+    // PresentEachFrame's drawing with SetPresentAFrameBehind.
+    bool RenderAFrameBehind(const Viewport& viewport);
 
     Runtime& runtime_;
     std::vector<ShapeModel*> models_;
@@ -144,6 +151,7 @@ private:
     Stats stats_;
     float renderScale_ = 1.0f;
     bool shadowsBehind_ = false;
+    bool presentBehind_ = false;
     bool noDrawing_ = false;
     bool noDrawingReported_ = false;
 };

@@ -213,3 +213,36 @@ TEST_F(SceneRenderTest, AGliderDrawnAsOneMeshLooksAsItsPartsDo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Presenting a frame behind, each end of frame shows the frame before's view and interface; the
+// first shows itself.
+TEST_F(SceneRenderTest, AFrameBehindTheScreenShowsTheFrameBefore) {
+    engine::SceneObject* world = Build(R"({"name": "World", "children": [
+        { "name": "Eye", "tag": "MainCamera", "position": [0, 0, -6], "components": [ {"type": "ViewCamera"} ] },
+        { "name": "Box", "components": [ {"type": "ShapeModel", "Parts": [
+            {"name": "box", "shape": "box", "size": [3, 3, 3], "color": [1, 0, 0, 1], "unlit": true} ]} ] } ] })");
+    auto& presentation = World().GetService<engine::PresentationSystem>();
+    engine::OffscreenContext* target = context_.get();
+    presentation.PresentEachFrame([target] {
+        target->Bind();
+        return engine::Viewport{target->Width(), target->Height()};
+    });
+    presentation.SetPresentAFrameBehind(true);
+    auto* box = world->FindChild("Box")->Get<engine::ShapeModel>()->FindPart("box");
+    const auto centre = [&] {
+        Play(1);
+        return context_->ReadPixels().Pixel(kWidth / 2, kHeight / 2);
+    };
+    EXPECT_GT(centre().r, 200) << "the first frame shows itself";
+    box->color = engine::Color{0, 0, 1, 1};
+    EXPECT_GT(centre().r, 200) << "the frame before, still red";
+    EXPECT_GT(centre().b, 200) << "now the blue one";
+    presentation.SetPresentAFrameBehind(false);
+    box->color = engine::Color{0, 1, 0, 1};
+    EXPECT_GT(centre().g, 200) << "each frame shows itself again";
+    presentation.StopPresenting();
+}
+
+}  // namespace

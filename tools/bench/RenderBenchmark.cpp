@@ -1,6 +1,7 @@
 // Frames per second drawn headless on the software GL (EGL surfaceless into a 540 x 960 offscreen
-// target with one sample a pixel, as the game's window has it: the 3D view smooths its own edges, and
-// each frame is lit with the shadow map drawn in the frame before),
+// target with one sample a pixel, as the game's window has it: the 3D view smooths its own edges,
+// each frame is lit with the shadow map drawn in the frame before and shows the view of the frame
+// before),
 // the game frame included:
 //   render_fps       the demo scene
 //   render_race_fps  the real race: Stage 1 with its rivals, flown by the scripted pilot
@@ -53,7 +54,9 @@ Measured MeasureFps(const std::string& scene, bool flownByBot, int warmUp, int f
         target->Bind();
         return engine::Viewport{target->Width(), target->Height()};
     });
-    presentation.SetShadowsAFrameBehind(true);  // as the game's window draws
+    // As the game's window draws.
+    presentation.SetShadowsAFrameBehind(true);
+    presentation.SetPresentAFrameBehind(true);
     engine::HeadlessRunner runner(session.Runtime());
     std::unique_ptr<RaceBot> bot;
     if (flownByBot) {
