@@ -36,6 +36,19 @@ bool NearlySameScale(const Vec3& a, const Vec3& b) {
     return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(kScaleTolerance)));
 }
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms (about 4.4 MB), all
+// written when the world is made; a stage uses about ten and twenty. Past its pool Bullet takes
+// each one from the heap, and nothing it computes depends on where one lives.
+constexpr int kManifoldPoolSize = 128;
+constexpr int kAlgorithmPoolSize = 256;
+
+btDefaultCollisionConstructionInfo PoolsSizedForAStage() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPoolSize;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPoolSize;
+    return info;
+}
+
 btTransform VolumePose(const CollisionVolume& volume) {
     const SceneObject& object = *volume.Object();
     return btTransform(ToBullet(object.Rotation()), ToBullet(object.TransformPoint(volume.Center())));
@@ -63,7 +76,7 @@ void Erase(std::vector<CollisionVolume::Native*>& list, CollisionVolume::Native*
 }  // namespace
 
 PhysicsWorld::Impl::Impl()
-    : configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration(std::make_unique<btDefaultCollisionConfiguration>(PoolsSizedForAStage())),
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       broadphase(std::make_unique<physics::SweepBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
