@@ -1,5 +1,6 @@
-// Solid contacts: begin, stay and end, a contact of a single step, resting contacts, and contacts
-// reaching the object of the body when the volume sits on a child.
+// Solid contacts: begin, stay and end, a contact of a single step, resting contacts, contacts
+// reaching the object of the body when the volume sits on a child, and more of them than the world
+// keeps room for.
 
 #include "PhysicsFixture.h"
 
@@ -104,6 +105,48 @@ TEST_F(ContactTest, SolidContactsNeedADynamicBody) {
         Steps(2);
         EXPECT_EQ(RecorderOf(wall)->Count("begin", ball), c.expectedBegins);
         EXPECT_EQ(RecorderOf(ball)->Count("begin", wall), c.expectedBegins);
+    }
+}
+
+// The world keeps room for a stage's few contacts; a crowd with more resting pairs than that room
+// holds (Bullet then takes the rest from the heap) loses none, and every ball in it lands exactly
+// where the same ball lands alone, in a world made before the crowd's and in one made after it.
+TEST_F(ContactTest, ACrowdPastTheWorldsContactRoomRestsLikeOneBallAlone) {
+    constexpr int kSide = 20;  // 400 resting pairs
+    auto spot = [](int i) { return Vec3(2.0f * (i % kSide), 0.6f, 2.0f * (i / kSide)); };
+    const std::vector<int> sampled = {0, kSide * kSide / 2 + 7, kSide * kSide - 1};
+    auto restAlone = [&](int i) {
+        Fresh();
+        Box("Floor", Vec3(kSide, -1, kSide), Vec3(4 * kSide, 2, 4 * kSide));
+        SceneObject* ball = Ball("Ball", spot(i), Vec3(0), /*gravity=*/true);
+        Steps(120);
+        return std::make_pair(ball->Position(), ball->Rotation());
+    };
+    std::vector<std::pair<Vec3, engine::Quat>> alone;
+    for (int i : sampled)
+        alone.push_back(restAlone(i));
+
+    Fresh();
+    SceneObject* floor = Box("Floor", Vec3(kSide, -1, kSide), Vec3(4 * kSide, 2, 4 * kSide));
+    std::vector<SceneObject*> crowd;
+    for (int i = 0; i < kSide * kSide; ++i)
+        crowd.push_back(Ball("Ball" + std::to_string(i), spot(i), Vec3(0), /*gravity=*/true));
+    Steps(120);
+    for (SceneObject* ball : crowd) {
+        ContactRecorder* recorder = RecorderOf(ball);
+        ASSERT_EQ(recorder->Count("begin", floor), 1) << ball->Name();
+        EXPECT_EQ(recorder->Count("end"), 0) << ball->Name();
+        EXPECT_EQ(recorder->Count("stay", floor), Physics().StepCount() - recorder->StepsOf("begin")[0])
+            << ball->Name();
+    }
+    EXPECT_EQ(RecorderOf(floor)->Count("begin"), kSide * kSide);
+    for (size_t k = 0; k < sampled.size(); ++k) {
+        SCOPED_TRACE(sampled[k]);
+        EXPECT_EQ(crowd[sampled[k]]->Position(), alone[k].first);
+        EXPECT_EQ(crowd[sampled[k]]->Rotation(), alone[k].second);
+        const auto after = restAlone(sampled[k]);
+        EXPECT_EQ(after.first, alone[k].first);
+        EXPECT_EQ(after.second, alone[k].second);
     }
 }
 
