@@ -144,6 +144,11 @@ TEST_F(ContactTest, ACrowdPastTheWorldsContactRoomRestsLikeOneBallAlone) {
         SCOPED_TRACE(sampled[k]);
         EXPECT_EQ(crowd[sampled[k]]->Position(), alone[k].first);
         EXPECT_EQ(crowd[sampled[k]]->Rotation(), alone[k].second);
+    }
+    // Each world made after this one takes the crowd's away, so the crowd is read up to here.
+    crowd.clear();
+    for (size_t k = 0; k < sampled.size(); ++k) {
+        SCOPED_TRACE(sampled[k]);
         const auto after = restAlone(sampled[k]);
         EXPECT_EQ(after.first, alone[k].first);
         EXPECT_EQ(after.second, alone[k].second);
