@@ -54,6 +54,16 @@ bool Opaque(const ShapeDraw& shape) {
     return shape.material.alpha * shape.material.baseColor.a >= 0.999f;
 }
 
+// A 3D view drawn at `scene`'s pixels put over the whole bound framebuffer of `screen`'s size,
+// replacing what was there (the interface then goes on top at the screen's own pixels): pixel for
+// pixel with its edges smoothed, or stretched when it is coarser.
+void PutOnScreen(RenderTarget& view, const Viewport& screen, const Viewport& scene) {
+    if (scene.width == screen.width && scene.height == screen.height)
+        view.DrawSmoothed(screen.width, screen.height);
+    else
+        view.DrawStretched(screen.width, screen.height);
+}
+
 // The 3D view's size at `scale` of the target's pixels, at least one pixel each way.
 Viewport ScaledViewport(const Viewport& viewport, float scale) {
     if (!(scale < 1.0f))
@@ -350,25 +360,14 @@ bool PresentationSystem::RenderAFrameBehind(const Viewport& viewport) {
         return RenderNow(viewport);  // straight into the framebuffer, as it can
     }
     GatherItems(scene);
-    GLint target = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    drawn.Bind();
-    g.renderer.SetShadowsAFrameBehind(shadowsBehind_);
-    g.renderer.RenderScene(frame_.camera, scene, frame_.environment, g.items, frame_.billboards);
-    stats_.triangles = g.renderer.LastFrameStats().triangles;
-    stats_.drawCalls = g.renderer.LastFrameStats().drawCalls;
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    DrawViewInto(drawn, scene);
     // The frame before, where there is one of this size; else this one, as RenderNow shows it.
     InterfaceGraphics& ui = *interface_;
     const bool shown = g.pending >= 0 && g.pendingViewport.width == viewport.width &&
                        g.pendingViewport.height == viewport.height &&
                        g.behindTargets[g.pending].Width() == scene.width &&
                        g.behindTargets[g.pending].Height() == scene.height;
-    RenderTarget& onScreen = shown ? g.behindTargets[g.pending] : drawn;
-    if (scene.width == viewport.width && scene.height == viewport.height)
-        onScreen.DrawSmoothed(viewport.width, viewport.height);
-    else
-        onScreen.DrawStretched(viewport.width, viewport.height);
+    PutOnScreen(shown ? g.behindTargets[g.pending] : drawn, viewport, scene);
     GatherInterface(static_cast<float>(viewport.width), static_cast<float>(viewport.height), &commands_);
     const double now = Time::UnscaledNow();
     if (shown)
@@ -405,26 +404,29 @@ void PresentationSystem::SetRenderScale(float scale) {
 
 void PresentationSystem::DrawScene(const Viewport& viewport, const Viewport& scene) {
     SceneGraphics& g = *scene_;
-    g.renderer.SetShadowsAFrameBehind(shadowsBehind_);
     if (!g.sceneTarget.EnsureSize(scene.width, scene.height)) {
         // Straight into the bound framebuffer, with the edges it gives.
-        g.renderer.RenderScene(frame_.camera, viewport, frame_.environment, g.items, frame_.billboards);
-        stats_.triangles = g.renderer.LastFrameStats().triangles;
+        DrawGathered(viewport);
         return;
     }
-    GLint target = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    g.sceneTarget.Bind();
-    g.renderer.RenderScene(frame_.camera, scene, frame_.environment, g.items, frame_.billboards);
+    DrawViewInto(g.sceneTarget, scene);
+    PutOnScreen(g.sceneTarget, viewport, scene);
+}
+
+void PresentationSystem::DrawGathered(const Viewport& view) {
+    SceneGraphics& g = *scene_;
+    g.renderer.SetShadowsAFrameBehind(shadowsBehind_);
+    g.renderer.RenderScene(frame_.camera, view, frame_.environment, g.items, frame_.billboards);
     stats_.triangles = g.renderer.LastFrameStats().triangles;
     stats_.drawCalls = g.renderer.LastFrameStats().drawCalls;
-    // Over the whole target, replacing what was there; the interface then goes on top at the
-    // target's own pixels.
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    if (scene.width == viewport.width && scene.height == viewport.height)
-        g.sceneTarget.DrawSmoothed(viewport.width, viewport.height);
-    else
-        g.sceneTarget.DrawStretched(viewport.width, viewport.height);
+}
+
+void PresentationSystem::DrawViewInto(RenderTarget& target, const Viewport& scene) {
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    target.Bind();
+    DrawGathered(scene);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
 }
 
 void PresentationSystem::PresentEachFrame(std::function<Viewport()> bindTarget) {

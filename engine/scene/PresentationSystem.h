@@ -13,6 +13,7 @@ namespace engine {
 
 struct DrawItem;
 class ParticleEmitter;
+class RenderTarget;
 class SceneEnvironment;
 class ShapeModel;
 class SkyDome;
@@ -128,6 +129,10 @@ private:
     // edges smoothed, which costs a software GL far less than multisampling, or stretched when it is
     // coarser.
     void DrawScene(const Viewport& viewport, const Viewport& scene);
+    // The gathered frame drawn into the bound framebuffer at `view`, its figures kept in the stats.
+    void DrawGathered(const Viewport& view);
+    // The same into `target`, leaving bound the framebuffer that was.
+    void DrawViewInto(RenderTarget& target, const Viewport& scene);
     void PaintInterface(const Viewport& viewport);
     bool RenderLayers();
     // PresentEachFrame's drawing with SetPresentAFrameBehind.
