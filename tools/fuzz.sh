@@ -4,12 +4,12 @@
 #   tools/fuzz.sh NAME [SECONDS]     one target for SECONDS (default 60)
 #   tools/fuzz.sh --all [SECONDS]    every target in turn, SECONDS each
 #   tools/fuzz.sh --list             the targets
-# Targets: save_file, template, language_table, wav_file. Each starts from its seed corpus in
-# tests/fuzz/corpus/NAME (never written) and keeps what it finds in build-fuzz/corpus/NAME; a
+# Targets: save_file, template, language_table, wav_file, json_reader. Each starts from its seed
+# corpus in tests/fuzz/corpus/NAME (never written) and keeps what it finds in build-fuzz/corpus/NAME; a
 # crash or a sanitizer finding is saved in build-fuzz/findings/NAME/ and ends the run with an error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-TARGETS=(save_file template language_table wav_file)
+TARGETS=(save_file template language_table wav_file json_reader)
 if [ "${1:-}" = "--list" ]; then printf '%s\n' "${TARGETS[@]}"; exit 0; fi
 [ $# -ge 1 ] || { sed -n '2,9p' "$0"; exit 2; }
 name=$1
@@ -41,7 +41,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tools/sanitize/lsan.supp:print_suppressions=0"
 export ALSOFT_DRIVERS=null
 dict=()
-case "$name" in save_file | template) dict=(-dict=tests/fuzz/json.dict) ;; esac
+case "$name" in save_file | template | json_reader) dict=(-dict=tests/fuzz/json.dict) ;; esac
 # -timeout: one input taking this long is a finding (a hang); -rss_limit_mb: so is this much memory.
 set +e
 "build-fuzz/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
