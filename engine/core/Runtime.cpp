@@ -252,6 +252,7 @@ private:
 
     static void ForgetWorldMatrices(SceneObject& object) {
         object.worldStamp_ = 0;
+        object.rotationStamp_ = 0;
         for (const auto& child : object.children_)
             ForgetWorldMatrices(*child);
     }

@@ -227,7 +227,15 @@ void SceneObject::SetPosition(const Vec3& position) {
 }
 
 Quat SceneObject::Rotation() const {
-    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+    if (!parent_)
+        return localRotation_;
+    // Kept as the world matrix is: at the same stamp, the same product.
+    const uint64_t stamp = PlacementStamp();
+    if (stamp != rotationStamp_) {
+        rotation_ = parent_->Rotation() * localRotation_;
+        rotationStamp_ = stamp;
+    }
+    return rotation_;
 }
 
 void SceneObject::SetRotation(const Quat& rotation) {

@@ -184,6 +184,9 @@ private:
     // Its inverse, kept the same way: a car placed by its agent each frame asks its parent for it.
     mutable Mat4 inverseWorld_{1.0f};
     mutable uint64_t inverseStamp_ = 0;
+    // The world rotation (of an object with a parent), kept the same way.
+    mutable Quat rotation_{1, 0, 0, 0};
+    mutable uint64_t rotationStamp_ = 0;
 };
 
 }  // namespace engine

@@ -220,4 +220,69 @@ TEST_F(TransformTest, InverseTransformPointKeepsUpWithEveryMoveAboveAndOfTheObje
     }
 }
 
+// The world rotation is kept between asks while nothing turns: after each turn of the object or of
+// anything above it, and each change of parent, it must be the product of the local rotations down
+// from the top as they are now, to the bit.
+TEST_F(TransformTest, RotationKeepsUpWithEveryTurnAboveAndOfTheObject) {
+    auto* stage = World().CreateObject("Stage");
+    auto* block = World().CreateObject("Block", stage);
+    auto* car = World().CreateObject("Car", block);
+    auto* elsewhere = World().CreateObject("Elsewhere");
+    elsewhere->SetEulerAngles({0, -30, 5});
+    struct Turn {
+        const char* what;
+        std::function<void()> make;
+        std::function<engine::Quat()> expected;
+    };
+    auto underBlock = [&] { return stage->LocalRotation() * block->LocalRotation() * car->LocalRotation(); };
+    auto underElsewhere = [&] { return elsewhere->LocalRotation() * car->LocalRotation(); };
+    const Turn turns[] = {
+        {"nothing yet", [] {}, underBlock},
+        {"the top turns",
+         [&] {
+             stage->SetEulerAngles({0, 40, 0});
+         },
+         underBlock},
+        {"the middle turns",
+         [&] {
+             block->SetEulerAngles({15, 0, 0});
+         },
+         underBlock},
+        {"the middle moves without turning",
+         [&] {
+             block->SetLocalPosition({0, 5, 0});
+         },
+         underBlock},
+        {"the object turns",
+         [&] {
+             car->SetEulerAngles({10, 20, 0});
+         },
+         underBlock},
+        {"the object is turned in the world",
+         [&] {
+             car->SetRotation(engine::QuatFromEuler({0, 90, 0}));
+         },
+         underBlock},
+        {"nothing again", [] {}, underBlock},
+        {"the object goes under another parent", [&] { car->SetParent(elsewhere, false); }, underElsewhere},
+        {"the old parent turns",
+         [&] {
+             block->SetEulerAngles({0, 0, 60});
+         },
+         underElsewhere},
+        {"the new parent turns",
+         [&] {
+             elsewhere->SetEulerAngles({45, 0, 0});
+         },
+         underElsewhere},
+    };
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(turn.what);
+        turn.make();
+        const engine::Quat expected = turn.expected();
+        EXPECT_EQ(car->Rotation(), expected);
+        EXPECT_EQ(car->Rotation(), expected) << "asked again";
+    }
+}
+
 }  // namespace
