@@ -196,81 +196,102 @@ bool JsonReader::ReadString(std::string& out) {
 
 bool JsonReader::ReadNumber(nlohmann::json& out) {
     const char* start = at_;
-    const bool negative = *at_ == '-';
-    if (negative)
+    NumberText number;
+    if (!ScanNumber(number))
+        return false;
+    if (number.whole)
+        return ReadWholeNumber(number, out);
+    double value = 0;
+    if (!ExactDecimal(number, &value) && !Strtod(start, at_, &value))
+        return false;
+    out = value;
+    return true;
+}
+
+bool JsonReader::ScanNumber(NumberText& number) {
+    number.negative = *at_ == '-';
+    if (number.negative)
         ++at_;
     if (AtEnd() || !IsDigit(*at_))
         return false;
-    // The digits before and after the point as one whole number, while it fits.
-    std::uint64_t digits = 0;
-    size_t digitCount = 0;
-    auto takeDigit = [&] {
-        if (digitCount <= kMaxIntegerDigits)
-            digits = digits * 10 + static_cast<std::uint64_t>(*at_ - '0');
-        ++digitCount;
-        ++at_;
-    };
     if (*at_ == '0') {
-        takeDigit();
+        ++at_;
+        ++number.digitCount;
     } else {
-        while (at_ != end_ && IsDigit(*at_))
-            takeDigit();
+        TakeDigits(number);
     }
-    const size_t wholeDigits = digitCount;
-    const bool point = at_ != end_ && *at_ == '.';
-    if (point) {
+    if (at_ != end_ && *at_ == '.') {
+        number.whole = false;
         ++at_;
         if (AtEnd() || !IsDigit(*at_))
             return false;
-        while (at_ != end_ && IsDigit(*at_))
-            takeDigit();
+        const size_t before = number.digitCount;
+        TakeDigits(number);
+        number.fractionDigits = number.digitCount - before;
     }
+    if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
+        number.whole = false;
+        ++at_;
+        return ScanExponent(number);
+    }
+    return true;
+}
+
+void JsonReader::TakeDigits(NumberText& number) {
+    for (; at_ != end_ && IsDigit(*at_); ++at_) {
+        if (number.digitCount <= kMaxIntegerDigits)
+            number.digits = number.digits * 10 + static_cast<std::uint64_t>(*at_ - '0');
+        ++number.digitCount;
+    }
+}
+
+bool JsonReader::ScanExponent(NumberText& number) {
+    const bool negative = at_ != end_ && *at_ == '-';
+    if (at_ != end_ && (*at_ == '+' || *at_ == '-'))
+        ++at_;
+    if (AtEnd() || !IsDigit(*at_))
+        return false;
     int exponent = 0;
-    bool exponentHuge = false;
-    const bool exponentGiven = at_ != end_ && (*at_ == 'e' || *at_ == 'E');
-    if (exponentGiven) {
-        ++at_;
-        const bool exponentNegative = at_ != end_ && *at_ == '-';
-        if (at_ != end_ && (*at_ == '+' || *at_ == '-'))
-            ++at_;
-        if (AtEnd() || !IsDigit(*at_))
-            return false;
-        for (; at_ != end_ && IsDigit(*at_); ++at_) {
-            exponent = exponent * 10 + (*at_ - '0');
-            exponentHuge = exponentHuge || exponent > kMaxExponent;
-            exponent = std::min(exponent, kMaxExponent + 1);
-        }
-        if (exponentNegative)
-            exponent = -exponent;
-    }
-    if (!point && !exponentGiven) {
-        if (digitCount > kMaxIntegerDigits)
-            return false;
-        // nlohmann keeps a number without a minus as unsigned and one with it as signed ("-0" too).
-        if (negative)
-            out = -static_cast<std::int64_t>(digits);
-        else
-            out = digits;
-        return true;
-    }
-    const int powerOfTen = exponent - static_cast<int>(digitCount - wholeDigits);
-    if (digitCount <= kMaxExactDigits && !exponentHuge && powerOfTen >= -kMaxExactPowerOfTen &&
-        powerOfTen <= kMaxExactPowerOfTen) {
-        // Both exact, so one multiplication or division rounds as strtod does (to the nearest).
-        const double whole = static_cast<double>(digits);
-        const double value =
-            powerOfTen >= 0 ? whole * kPowersOfTen[powerOfTen] : whole / kPowersOfTen[-powerOfTen];
-        out = negative ? -value : value;
-        return true;
-    }
+    for (; at_ != end_ && IsDigit(*at_); ++at_)
+        exponent = std::min(exponent * 10 + (*at_ - '0'), kMaxExponent + 1);
+    number.exponentHuge = exponent > kMaxExponent;
+    number.exponent = negative ? -exponent : exponent;
+    return true;
+}
+
+bool JsonReader::ReadWholeNumber(const NumberText& number, nlohmann::json& out) {
+    if (number.digitCount > kMaxIntegerDigits)
+        return false;
+    // nlohmann keeps a number without a minus as unsigned and one with it as signed ("-0" too).
+    if (number.negative)
+        out = -static_cast<std::int64_t>(number.digits);
+    else
+        out = number.digits;
+    return true;
+}
+
+bool JsonReader::ExactDecimal(const NumberText& number, double* out) {
+    const int powerOfTen = number.exponent - static_cast<int>(number.fractionDigits);
+    if (number.digitCount > kMaxExactDigits || number.exponentHuge || powerOfTen < -kMaxExactPowerOfTen ||
+        powerOfTen > kMaxExactPowerOfTen)
+        return false;
+    // Both exact, so one multiplication or division rounds as strtod does (to the nearest).
+    const double digits = static_cast<double>(number.digits);
+    const double value =
+        powerOfTen >= 0 ? digits * kPowersOfTen[powerOfTen] : digits / kPowersOfTen[-powerOfTen];
+    *out = number.negative ? -value : value;
+    return true;
+}
+
+bool JsonReader::Strtod(const char* start, const char* end, double* out) {
     // The same strtod on the same characters as nlohmann's; a locale whose decimal point is not
     // '.' stops it early, and then nlohmann decides.
-    const std::string token(start, at_);
+    const std::string token(start, end);
     char* parsedEnd = nullptr;
     const double value = std::strtod(token.c_str(), &parsedEnd);
     if (parsedEnd != token.c_str() + token.size() || !std::isfinite(value))
         return false;
-    out = value;
+    *out = value;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -27,7 +28,26 @@ private:
     bool ReadObject(nlohmann::json& out, int depth);
     bool ReadArray(nlohmann::json& out, int depth);
     bool ReadString(std::string& out);
+    // A number's text as scanned: its digits as one whole number (while it fits) and the power of
+    // ten they are to be taken at.
+    struct NumberText {
+        bool negative = false;
+        std::uint64_t digits = 0;
+        size_t digitCount = 0;
+        size_t fractionDigits = 0;
+        bool whole = true;  // no point, no exponent
+        int exponent = 0;
+        bool exponentHuge = false;
+    };
+
     bool ReadNumber(nlohmann::json& out);
+    bool ScanNumber(NumberText& number);
+    void TakeDigits(NumberText& number);
+    bool ScanExponent(NumberText& number);
+    static bool ReadWholeNumber(const NumberText& number, nlohmann::json& out);
+    // The double strtod gives, worked out exactly where a few digits and a small power of ten allow.
+    static bool ExactDecimal(const NumberText& number, double* out);
+    static bool Strtod(const char* start, const char* end, double* out);
     bool ReadWord(const char* word, size_t length);
     // Passes over whitespace and comments; false at a comment nlohmann would refuse.
     bool SkipSpace();
