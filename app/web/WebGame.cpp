@@ -1,6 +1,7 @@
 #include "WebGame.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 #include "engine/core/BuildSettings.h"
 #include "engine/core/Input.h"
@@ -69,6 +70,17 @@ WebGame::WebGame(const Settings& settings) {
     canvas_ = engine::WebCanvas::Create(settings.canvasSelector, interfaceOptions);
     if (!canvas_)
         return;
+    if (sceneCanvas_) {
+        engine::WebCanvas::Options patchOptions;
+        patchOptions.seeThrough = true;
+        for (const std::string& selector : settings.patchCanvasSelectors) {
+            if (auto patch = engine::WebCanvas::Create(selector, patchOptions)) {
+                patch->Hide();
+                patchCanvases_.push_back(std::move(patch));
+            }
+        }
+        canvas_->MakeCurrent();
+    }
 
     GameSession::Options options;
     options.seed = settings.seed;
@@ -134,7 +146,7 @@ WebGame::WebGame(const Settings& settings) {
     };
     auto& presentation = session_->Runtime().GetService<engine::PresentationSystem>();
     if (sceneCanvas_) {
-        presentation.PresentInLayers(bindCanvas(sceneCanvas_.get()), bindCanvas(canvas_.get()));
+        presentation.PresentInLayers(bindCanvas(sceneCanvas_.get()), bindCanvas(canvas_.get()), Patches());
     } else {
         presentation.PresentEachFrame(bindCanvas(canvas_.get()));
     }
@@ -156,7 +168,27 @@ WebGame::~WebGame() {
     input_.reset();
     session_.reset();
     canvas_.reset();
+    patchCanvases_.clear();
     sceneCanvas_.reset();
+}
+
+std::vector<engine::PresentationSystem::InterfacePatch> WebGame::Patches() {
+    std::vector<engine::PresentationSystem::InterfacePatch> patches;
+    for (const auto& owned : patchCanvases_) {
+        engine::WebCanvas* patch = owned.get();
+        engine::PresentationSystem::InterfacePatch entry;
+        entry.cover = [this, patch](const engine::PixelRect& part) {
+            patch->MakeCurrent();
+            patch->LayOver(*canvas_, part.x, part.y, part.width, part.height);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, patch->Width(), patch->Height());
+            return engine::Viewport{patch->Width(), patch->Height()};
+        };
+        entry.hide = [patch] { patch->Hide(); };
+        entry.makeCurrent = [patch] { patch->MakeCurrent(); };
+        patches.push_back(std::move(entry));
+    }
+    return patches;
 }
 
 void WebGame::FlyAutopilot() {
@@ -181,6 +213,8 @@ void WebGame::Frame(float unscaledSeconds) {
     renderScale_.FrameDone(unscaledSeconds, canvas_->PixelRatio());
     auto& presentation = session_->Runtime().GetService<engine::PresentationSystem>();
     presentation.SetRenderScale(renderScale_.Scale());
+    presentation.SetInterfacePatchGrid(
+        engine::WebCanvas::WholeCssPixelGrid(emscripten_get_device_pixel_ratio()));
     if (sceneCanvas_)
         sceneCanvas_->FitToElement(presentation.RenderScale());
     UpdateWaitingForData();

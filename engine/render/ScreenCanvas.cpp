@@ -65,8 +65,9 @@ bool ScreenCanvas::Initialize() {
     return true;
 }
 
-void ScreenCanvas::Begin(const Viewport& viewport) {
+void ScreenCanvas::Begin(const Viewport& viewport, const Vec2& origin) {
     viewport_ = viewport;
+    origin_ = origin;
     vertices_.clear();
     batch_ = Batch{};
     drawing_ = ready_;
@@ -99,6 +100,8 @@ void ScreenCanvas::AddQuad(float x0, float y0, float x1, float y1, Vec2 uv0, Vec
             c[0] = turnCos_ * x - turnSin_ * y + turnShift_.x;
             c[1] = turnSin_ * x + turnCos_ * y + turnShift_.y;
         }
+        c[0] -= origin_.x;
+        c[1] -= origin_.y;
         vertices_.insert(vertices_.end(), {c[0], c[1], c[2], c[3], color.r, color.g, color.b, color.a});
     }
 }

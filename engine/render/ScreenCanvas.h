@@ -44,7 +44,9 @@ public:
     // composites premultiplied. Otherwise the target's alpha is left as it is, so an opaque page
     // canvas never turns see-through where the interface blends.
     void SetSeeThroughTarget(bool seeThrough) { seeThrough_ = seeThrough; }
-    void Begin(const Viewport& viewport);
+    // `origin`: the screen pixel at the target's bottom-left corner; a target that shows one part of
+    // the screen (of the viewport's size) gets the quads there, drawn in screen pixels as ever.
+    void Begin(const Viewport& viewport, const Vec2& origin = Vec2(0.0f));
     // Quads and text drawn from now on are turned by `degrees` (counter-clockwise) about the
     // screen's origin, then moved by `shift`; Begin resets it.
     void SetTurn(float degrees, const Vec2& shift);
@@ -82,6 +84,7 @@ private:
     bool turned_ = false;
     float turnCos_ = 1.0f, turnSin_ = 0.0f;
     Vec2 turnShift_{0.0f};
+    Vec2 origin_{0.0f};
 };
 
 }  // namespace engine

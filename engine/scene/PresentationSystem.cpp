@@ -16,6 +16,7 @@
 #include "ViewCamera.h"
 #include "ViewClearance.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/GlHeaders.h"
@@ -391,11 +392,79 @@ bool PresentationSystem::RenderLayers() {
     const Viewport interfaceView = bindInterface_();
     if (!StartInterface())
         return false;
+    PaintInterfaceLayers(interfaceView);
+    return true;
+}
+
+bool PresentationSystem::StartPatch(size_t index) {
+    if (patchGraphics_.size() < patches_.size())
+        patchGraphics_.resize(patches_.size());
+    std::unique_ptr<InterfaceGraphics>& graphics = patchGraphics_[index];
+    if (!graphics)
+        graphics = std::make_unique<InterfaceGraphics>();
+    if (!graphics->started) {
+        graphics->started = true;
+        if (!graphics->canvas.Initialize()) {
+            graphics->failed = true;
+            Log::Error(
+                "Presentation: an interface patch's graphics did not start; the interface is drawn whole");
+        }
+        graphics->canvas.SetSeeThroughTarget(true);
+    }
+    return !graphics->failed;
+}
+
+const std::vector<UiDrawCommand>& PresentationSystem::Selected(const std::vector<size_t>& indices) {
+    layerCommands_.clear();
+    for (size_t i : indices)
+        layerCommands_.push_back(commands_[i]);
+    return layerCommands_;
+}
+
+bool PresentationSystem::PaintPatches(const InterfacePatchPlanner::Plan& plan, double now) {
+    for (size_t i = 0; i < plan.patches.size() && i < patches_.size(); ++i) {
+        const InterfacePatchPlanner::Patch& patch = plan.patches[i];
+        if (patch.rect.Empty()) {
+            patches_[i].hide();
+            continue;
+        }
+        if (!patch.paint)
+            continue;
+        const Viewport part = patches_[i].cover(patch.rect);
+        if (!StartPatch(i))
+            return false;
+        InterfaceGraphics& g = *patchGraphics_[i];
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const Vec2 origin(static_cast<float>(patch.rect.x), static_cast<float>(patch.rect.y));
+        g.painter.Paint(g.canvas, g.pictures, Selected(patch.commands), part, now, origin);
+    }
+    return true;
+}
+
+void PresentationSystem::PaintInterfaceLayers(const Viewport& viewport) {
+    GatherInterface(static_cast<float>(viewport.width), static_cast<float>(viewport.height), &commands_);
+    stats_.interfaceCommands = static_cast<int>(commands_.size());
+    const double now = Time::UnscaledNow();
+    const InterfacePatchPlanner::Plan* plan =
+        &planner_.Next(commands_, viewport.width, viewport.height, now, Resources::FilesVersion());
+    if (!PaintPatches(*plan, now)) {
+        // A patch cannot draw: from now on the base holds the whole interface.
+        for (InterfacePatch& patch : patches_)
+            patch.hide();
+        InterfacePatchPlanner::Settings none;
+        none.patches = 0;
+        planner_ = InterfacePatchPlanner(none);
+        plan = &planner_.Next(commands_, viewport.width, viewport.height, now, Resources::FilesVersion());
+    }
+    if (!plan->paintBase)
+        return;
+    bindInterface_();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    interface_->canvas.SetSeeThroughTarget(true);
-    PaintInterface(interfaceView);
-    return true;
+    InterfaceGraphics& g = *interface_;
+    g.canvas.SetSeeThroughTarget(true);
+    g.painter.Paint(g.canvas, g.pictures, Selected(plan->baseCommands), viewport, now);
 }
 
 void PresentationSystem::SetRenderScale(float scale) {
@@ -438,16 +507,41 @@ void PresentationSystem::PresentEachFrame(std::function<Viewport()> bindTarget) 
 }
 
 void PresentationSystem::PresentInLayers(std::function<Viewport()> bindScene,
-                                         std::function<Viewport()> bindInterface) {
+                                         std::function<Viewport()> bindInterface,
+                                         std::vector<InterfacePatch> patches) {
     bindTarget_ = nullptr;
     bindScene_ = std::move(bindScene);
     bindInterface_ = std::move(bindInterface);
+    patches_ = std::move(patches);
+    InterfacePatchPlanner::Settings settings;
+    settings.patches = static_cast<int>(patches_.size());
+    planner_ = InterfacePatchPlanner(settings);
+    planner_.SetPixelGrid(patchGrid_);
+    // Texts are measured with the fonts the interface draws them in, to fit the patches closely.
+    planner_.SetTextMeasure([this](const UiDrawCommand& text, float* width, float* height) {
+        Font* font = interface_ ? interface_->painter.GetFont(text.font) : nullptr;
+        if (!font || text.fontSize < 1.0f)
+            return false;
+        const TextMetrics metrics = font->Measure(text.text, text.fontSize);
+        *width = metrics.width;
+        *height = metrics.height;
+        return true;
+    });
+}
+
+void PresentationSystem::SetInterfacePatchGrid(int pixels) {
+    if (pixels == patchGrid_)
+        return;
+    patchGrid_ = pixels;
+    planner_.SetPixelGrid(pixels);
+    planner_.Forget();
 }
 
 void PresentationSystem::StopPresenting() {
     bindTarget_ = nullptr;
     bindScene_ = nullptr;
     bindInterface_ = nullptr;
+    patches_.clear();
 }
 
 void PresentationSystem::ReleaseGraphics() {
@@ -458,6 +552,14 @@ void PresentationSystem::ReleaseGraphics() {
     if (bindInterface_)
         bindInterface_();
     interface_.reset();
+    for (size_t i = 0; i < patchGraphics_.size(); ++i) {
+        if (patchGraphics_[i] && i < patches_.size()) {
+            patches_[i].makeCurrent();
+            patchGraphics_[i].reset();
+        }
+    }
+    patchGraphics_.clear();
+    planner_.Forget();
 }
 
 void PresentationSystem::EndOfFrame() {

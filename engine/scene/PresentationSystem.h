@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FrameDrawList.h"
+#include "InterfacePatchPlanner.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiDrawCommand.h"
@@ -77,7 +78,24 @@ public:
     // makes the 3D view's target current and returns its size, then `bindInterface` the interface's,
     // which is cleared to see-through before the interface is drawn. The 3D view fills its target
     // whatever the render scale says: the target's size is the render scale.
-    void PresentInLayers(std::function<Viewport()> bindScene, std::function<Viewport()> bindInterface);
+    //
+    // The interface's target is drawn only in frames where the interface changed; `patches` are
+    // smaller see-through targets above it for the parts that change frame after frame (see
+    // InterfacePatchPlanner), each with a context of its own.
+    struct InterfacePatch {
+        // Makes the patch's target current, lays it over `part` of the interface's target (its pixels,
+        // origin bottom left), binds it and returns its size (the part's).
+        std::function<Viewport(const PixelRect& part)> cover;
+        // Takes the patch off the screen.
+        std::function<void()> hide;
+        // Makes its context current (to free its graphics).
+        std::function<void()> makeCurrent;
+    };
+    void PresentInLayers(std::function<Viewport()> bindScene, std::function<Viewport()> bindInterface,
+                         std::vector<InterfacePatch> patches = {});
+    // The interface patches start and end on multiples of this many pixels (see
+    // InterfacePatchPlanner::SetPixelGrid).
+    void SetInterfacePatchGrid(int pixels);
     void StopPresenting();
     bool Presenting() const { return static_cast<bool>(bindTarget_) || static_cast<bool>(bindScene_); }
     // The 3D view is drawn at this fraction of the target's pixels (0.05 to 1) and stretched over it;
@@ -135,6 +153,14 @@ private:
     void DrawViewInto(RenderTarget& target, const Viewport& scene);
     void PaintInterface(const Viewport& viewport);
     bool RenderLayers();
+    // The layers' interface: what changed since the frame before, into the base and the patches.
+    void PaintInterfaceLayers(const Viewport& viewport);
+    // False when the patch's graphics cannot start in its context (logged once).
+    bool StartPatch(size_t index);
+    // The patches the plan draws; false when one cannot draw.
+    bool PaintPatches(const InterfacePatchPlanner::Plan& plan, double now);
+    // The commands of the frame at `indices`, in order (in a list of its own, until the next call).
+    const std::vector<UiDrawCommand>& Selected(const std::vector<size_t>& indices);
     // PresentEachFrame's drawing with SetPresentAFrameBehind.
     bool RenderAFrameBehind(const Viewport& viewport);
 
@@ -149,10 +175,15 @@ private:
     std::function<Viewport()> bindTarget_;
     std::function<Viewport()> bindScene_;
     std::function<Viewport()> bindInterface_;
+    std::vector<InterfacePatch> patches_;
     std::unique_ptr<SceneGraphics> scene_;
     std::unique_ptr<InterfaceGraphics> interface_;
+    std::vector<std::unique_ptr<InterfaceGraphics>> patchGraphics_;
+    InterfacePatchPlanner planner_;
+    int patchGrid_ = 1;
     FrameDrawList frame_;
     std::vector<UiDrawCommand> commands_;
+    std::vector<UiDrawCommand> layerCommands_;  // the part of commands_ one layer draws
     Stats stats_;
     float renderScale_ = 1.0f;
     bool shadowsBehind_ = false;

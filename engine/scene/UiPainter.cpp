@@ -77,7 +77,7 @@ void UiPainter::DrawText(ScreenCanvas& canvas, const UiDrawCommand& command, dou
         canvas.DrawText(*font, text, origin.x, origin.y, command.fontSize, command.color, align);
     }
     // A blinking bar after the text while a field is edited.
-    if (command.caret && std::fmod(seconds, 1.0) < 0.6) {
+    if (command.caret && CaretShown(seconds)) {
         const float right = align == TextAlign::Left     ? origin.x + metrics.width
                             : align == TextAlign::Center ? origin.x + metrics.width * 0.5f
                                                          : origin.x;
@@ -87,11 +87,13 @@ void UiPainter::DrawText(ScreenCanvas& canvas, const UiDrawCommand& command, dou
 }
 
 void UiPainter::Paint(ScreenCanvas& canvas, PictureCache& pictures,
-                      const std::vector<UiDrawCommand>& commands, const Viewport& viewport, double seconds) {
-    const ScreenRect screen{0.0f, 0.0f, static_cast<float>(viewport.width),
+                      const std::vector<UiDrawCommand>& commands, const Viewport& viewport, double seconds,
+                      const Vec2& origin) {
+    // The part of the screen the target shows.
+    const ScreenRect screen{origin.x, origin.y, static_cast<float>(viewport.width),
                             static_cast<float>(viewport.height)};
     ScreenRect clip = screen;
-    canvas.Begin(viewport);
+    canvas.Begin(viewport, origin);
     for (const UiDrawCommand& command : commands) {
         const ScreenRect wanted = command.clip.width > 0.0f ? command.clip.Intersect(screen) : screen;
         if (!SameRect(wanted, clip)) {
@@ -102,11 +104,12 @@ void UiPainter::Paint(ScreenCanvas& canvas, PictureCache& pictures,
                 glDisable(GL_SCISSOR_TEST);
             } else {
                 glEnable(GL_SCISSOR_TEST);
-                glScissor(static_cast<GLint>(std::floor(clip.x)), static_cast<GLint>(std::floor(clip.y)),
+                glScissor(static_cast<GLint>(std::floor(clip.x - origin.x)),
+                          static_cast<GLint>(std::floor(clip.y - origin.y)),
                           static_cast<GLsizei>(std::ceil(clip.width)),
                           static_cast<GLsizei>(std::ceil(clip.height)));
             }
-            canvas.Begin(viewport);
+            canvas.Begin(viewport, origin);
         }
         canvas.SetTurn(command.turn.degrees, command.turn.shift);
         if (command.kind == UiDrawCommand::Kind::Text) {

@@ -35,6 +35,17 @@ struct UiDrawCommand {
     Color shadowColor{0, 0, 0, 0};
     Vec2 shadowOffset{0.0f};
     bool caret = false;  // an input field being edited
+
+    // Draws exactly the same (every field above takes part: a field added there belongs here too).
+    bool operator==(const UiDrawCommand& o) const {
+        return kind == o.kind && object == o.object && rect == o.rect && clip == o.clip &&
+               turn.degrees == o.turn.degrees && turn.shift == o.turn.shift && color == o.color &&
+               picture == o.picture && fill == o.fill && preserveAspect == o.preserveAspect &&
+               text == o.text && font == o.font && fontSize == o.fontSize && align == o.align &&
+               padding == o.padding && shadowColor == o.shadowColor && shadowOffset == o.shadowOffset &&
+               caret == o.caret;
+    }
+    bool operator!=(const UiDrawCommand& o) const { return !(*this == o); }
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -54,6 +55,17 @@ void WebCanvas::BufferSizeFor(double cssWidth, double cssHeight, double pixelRat
     *height = std::max(1, static_cast<int>(std::lround(cssHeight * pixelRatio)));
 }
 
+int WebCanvas::WholeCssPixelGrid(double pixelRatio) {
+    if (!(pixelRatio > 0.0) || !std::isfinite(pixelRatio))
+        return 1;
+    for (int pixels = 1; pixels <= 32; ++pixels) {
+        const double css = pixels / pixelRatio;
+        if (std::fabs(css - std::round(css)) < 1e-4)
+            return pixels;
+    }
+    return 1;
+}
+
 Input::SafeAreaInsets WebCanvas::SafeAreaInsets() const {
     // clang-format off
     auto inset = [](int side) {
@@ -86,6 +98,48 @@ bool WebCanvas::FitToElement(float scale) {
     height_ = height;
     emscripten_set_canvas_element_size(selector_.c_str(), width_, height_);
     return true;
+}
+
+void WebCanvas::LayOver(const WebCanvas& whole, int x, int y, int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (width != width_ || height != height_) {
+        width_ = width;
+        height_ = height;
+        emscripten_set_canvas_element_size(selector_.c_str(), width_, height_);
+    }
+    const double ratio = whole.PixelRatio() > 0.0f ? whole.PixelRatio() : 1.0;
+    const double left = x / ratio;
+    const double top = (whole.Height() - y - height) / ratio;
+    cssWidth_ = width / ratio;
+    cssHeight_ = height / ratio;
+    if (shown_ && left == placedLeft_ && top == placedTop_ && cssWidth_ == placedWidth_ &&
+        cssHeight_ == placedHeight_)
+        return;
+    shown_ = true;
+    placedLeft_ = left;
+    placedTop_ = top;
+    placedWidth_ = cssWidth_;
+    placedHeight_ = cssHeight_;
+    // clang-format off
+    EM_ASM({
+        var style = document.querySelector(UTF8ToString($0)).style;
+        style.left = $1 + 'px';
+        style.top = $2 + 'px';
+        style.width = $3 + 'px';
+        style.height = $4 + 'px';
+        style.display = 'block';
+    }, selector_.c_str(), left, top, cssWidth_, cssHeight_);
+    // clang-format on
+}
+
+void WebCanvas::Hide() {
+    if (!shown_)
+        return;
+    shown_ = false;
+    // clang-format off
+    EM_ASM({ document.querySelector(UTF8ToString($0)).style.display = 'none'; }, selector_.c_str());
+    // clang-format on
 }
 
 Vec2 WebCanvas::ElementToPixels(double x, double y) const {

@@ -36,6 +36,13 @@ public:
     // (0.05 to 1); true when it changed.
     bool FitToElement(float scale = 1.0f);
 
+    // Shows this canvas over the part of `whole` from pixel (x, y) (origin bottom left) of `width` x
+    // `height` of its pixels, at those pixels: a patch over a canvas that fills the screen. Its
+    // drawing buffer is that size (a new size clears it).
+    void LayOver(const WebCanvas& whole, int x, int y, int width, int height);
+    // Takes the canvas off the page's picture (its drawing stays for when it shows again).
+    void Hide();
+
     const std::string& Selector() const { return selector_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -48,6 +55,10 @@ public:
     // drawing-buffer pixels; none when the page does not say.
     Input::SafeAreaInsets SafeAreaInsets() const;
 
+    // The fewest device pixels that make a whole number of CSS pixels at `pixelRatio` (3 at 3, 8 at
+    // 2.625, 1 where none up to 32 does): a canvas laid over another at such a grid's lines lies on
+    // its pixels exactly, where one between them would be resampled.
+    static int WholeCssPixelGrid(double pixelRatio);
     // The drawing-buffer size for an element size and pixel ratio (at least 1 x 1).
     static void BufferSizeFor(double cssWidth, double cssHeight, double pixelRatio, int* width, int* height);
 
@@ -60,6 +71,9 @@ private:
     int height_ = 1;
     double cssWidth_ = 1.0;
     double cssHeight_ = 1.0;
+    // Where LayOver last put it (CSS pixels), to touch the page's style only when it moves.
+    bool shown_ = true;
+    double placedLeft_ = -1.0, placedTop_ = -1.0, placedWidth_ = -1.0, placedHeight_ = -1.0;
 };
 
 }  // namespace engine
