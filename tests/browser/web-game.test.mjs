@@ -869,3 +869,53 @@ test('on a notched phone at pixel ratio 3 the interface keeps clear of the inset
         await context.close();
     }
 });
+
+test('at pixel ratio 3 what changes in a race is drawn by small canvases over the interface\'s, which the page leaves alone meanwhile', async () => {
+    const scale = 3;
+    const { context, page, pageErrors } = await openGame({
+        scale,
+        // Counts the clears of the interface's large canvas (each drawing of it starts with one).
+        prepare: (context) => context.addInitScript(() => {
+            const original = HTMLCanvasElement.prototype.getContext;
+            HTMLCanvasElement.prototype.getContext = function (...args) {
+                const gl = original.apply(this, args);
+                if (gl && this.id === 'canvas' && !gl.clearsCounted) {
+                    gl.clearsCounted = true;
+                    const clear = gl.clear.bind(gl);
+                    window.interfaceClears = 0;
+                    gl.clear = (mask) => { ++window.interfaceClears; clear(mask); };
+                }
+                return gl;
+            };
+        }),
+    });
+    try {
+        await page.waitForFunction(() => window.paragliderTest.summary().game_mode === 'PLAY', null, { timeout: frameLimitMs });
+        await playFrames(page, 30);
+        const patches = () => page.evaluate(() => [...document.querySelectorAll('canvas.patch')]
+            .filter((canvas) => getComputedStyle(canvas).display !== 'none')
+            .map((canvas) => ({ id: canvas.id, width: canvas.width, height: canvas.height, box: canvas.getBoundingClientRect().toJSON() })));
+        const shown = await patches();
+        assert.ok(shown.length >= 1, 'no patch is shown while the race clock runs');
+        for (const patch of shown) {
+            for (const side of ['x', 'y', 'width', 'height'])
+                assert.ok(Number.isInteger(patch.box[side]), `${patch.id} lies between CSS pixels: ${JSON.stringify(patch.box)}`);
+            assert.deepEqual({ width: patch.width, height: patch.height },
+                             { width: patch.box.width * scale, height: patch.box.height * scale },
+                             `${patch.id} is drawn at the screen's own pixels`);
+            assert.ok(patch.box.width * patch.box.height < 0.25 * phone.width * phone.height, `${patch.id} is small`);
+        }
+        const frames = await page.evaluate(() => window.paragliderTest.frames);
+        const clears = await page.evaluate(() => window.interfaceClears);
+        const first = await page.screenshot({ clip: shown[0].box });
+        await playFrames(page, 60);
+        const played = (await page.evaluate(() => window.paragliderTest.frames)) - frames;
+        const cleared = (await page.evaluate(() => window.interfaceClears)) - clears;
+        assert.ok(cleared < played / 4, `the interface's canvas was drawn ${cleared} times in ${played} frames`);
+        const later = await page.screenshot({ clip: shown[0].box });
+        assert.notDeepEqual(first, later, 'what the first patch shows did not change on screen');
+        assert.deepEqual(pageErrors, []);
+    } finally {
+        await context.close();
+    }
+});
