@@ -62,14 +62,34 @@ async function secondsToFirstFrame(browser, url, network) {
     }
 }
 
-// A page whose game has played its first seconds (the render scale has settled), then frozen
-// (Chromium's page lifecycle: no script, no animation frames) until it is measured.
+// A page whose game has played until its render scale has settled (unchanged for a few seconds, at
+// most `settleLimitMs`), so that each page is measured at rest, then frozen (Chromium's page
+// lifecycle: no script, no animation frames) until it is measured.
+const settleLimitMs = 30000;
+const restMs = 3000;
 async function settledPage(browser, url, scale) {
     const { context, page } = await newPhonePage(browser, scale);
     const cdp = await context.newCDPSession(page);
     await page.goto(url);
     await page.waitForFunction(() => window.paragliderTest && window.paragliderTest.frames > 60, null,
                                { timeout: limitMs });
+    await page.evaluate(([limit, rest]) => new Promise((resolve) => {
+        const start = performance.now();
+        let scale = window.paragliderTest.summary().render_scale;
+        let since = start;
+        const timer = setInterval(() => {
+            const now = performance.now();
+            const current = window.paragliderTest.summary().render_scale;
+            if (current !== scale) {
+                scale = current;
+                since = now;
+            }
+            if (now - since >= rest || now - start >= limit) {
+                clearInterval(timer);
+                resolve();
+            }
+        }, 250);
+    }), [settleLimitMs, restMs]);
     await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
     return { context, page, cdp, scale, rates: [] };
 }
