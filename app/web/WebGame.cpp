@@ -70,17 +70,9 @@ WebGame::WebGame(const Settings& settings) {
     canvas_ = engine::WebCanvas::Create(settings.canvasSelector, interfaceOptions);
     if (!canvas_)
         return;
-    if (sceneCanvas_) {
-        engine::WebCanvas::Options patchOptions;
-        patchOptions.seeThrough = true;
-        for (const std::string& selector : settings.patchCanvasSelectors) {
-            if (auto patch = engine::WebCanvas::Create(selector, patchOptions)) {
-                patch->Hide();
-                patchCanvases_.push_back(std::move(patch));
-            }
-        }
-        canvas_->MakeCurrent();
-    }
+    // The patches get their contexts when first laid over the interface, not before the first frame.
+    if (sceneCanvas_)
+        patchSelectors_ = settings.patchCanvasSelectors;
 
     GameSession::Options options;
     options.seed = settings.seed;
@@ -173,19 +165,33 @@ WebGame::~WebGame() {
 }
 
 std::vector<engine::PresentationSystem::InterfacePatch> WebGame::Patches() {
+    patchCanvases_.resize(patchSelectors_.size());
     std::vector<engine::PresentationSystem::InterfacePatch> patches;
-    for (const auto& owned : patchCanvases_) {
-        engine::WebCanvas* patch = owned.get();
+    for (size_t i = 0; i < patchSelectors_.size(); ++i) {
         engine::PresentationSystem::InterfacePatch entry;
-        entry.cover = [this, patch](const engine::PixelRect& part) {
+        entry.cover = [this, i](const engine::PixelRect& part) {
+            std::unique_ptr<engine::WebCanvas>& patch = patchCanvases_[i];
+            if (!patch) {
+                engine::WebCanvas::Options options;
+                options.seeThrough = true;
+                patch = engine::WebCanvas::Create(patchSelectors_[i], options);
+                if (!patch)
+                    return engine::Viewport{0, 0};  // the presentation goes on without patches
+            }
             patch->MakeCurrent();
             patch->LayOver(*canvas_, part.x, part.y, part.width, part.height);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, patch->Width(), patch->Height());
             return engine::Viewport{patch->Width(), patch->Height()};
         };
-        entry.hide = [patch] { patch->Hide(); };
-        entry.makeCurrent = [patch] { patch->MakeCurrent(); };
+        entry.hide = [this, i] {
+            if (patchCanvases_[i])
+                patchCanvases_[i]->Hide();
+        };
+        entry.makeCurrent = [this, i] {
+            if (patchCanvases_[i])
+                patchCanvases_[i]->MakeCurrent();
+        };
         patches.push_back(std::move(entry));
     }
     return patches;

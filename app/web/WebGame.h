@@ -59,7 +59,8 @@ private:
     // Null when the page has no canvas for it: then the 3D view is stretched under the interface in
     // canvas_ itself.
     std::unique_ptr<engine::WebCanvas> sceneCanvas_;
-    std::vector<std::unique_ptr<engine::WebCanvas>> patchCanvases_;
+    std::vector<std::string> patchSelectors_;
+    std::vector<std::unique_ptr<engine::WebCanvas>> patchCanvases_;  // null until first laid over
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<engine::WebPointerInput> input_;
     std::unique_ptr<engine::WebPageLifecycle> lifecycle_;

@@ -431,7 +431,7 @@ bool PresentationSystem::PaintPatches(const InterfacePatchPlanner::Plan& plan, d
         if (!patch.paint)
             continue;
         const Viewport part = patches_[i].cover(patch.rect);
-        if (!StartPatch(i))
+        if (part.width <= 0 || part.height <= 0 || !StartPatch(i))
             return false;
         InterfaceGraphics& g = *patchGraphics_[i];
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);

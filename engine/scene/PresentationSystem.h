@@ -84,7 +84,8 @@ public:
     // InterfacePatchPlanner), each with a context of its own.
     struct InterfacePatch {
         // Makes the patch's target current, lays it over `part` of the interface's target (its pixels,
-        // origin bottom left), binds it and returns its size (the part's).
+        // origin bottom left), binds it and returns its size (the part's); an empty size when it has no
+        // target (the interface is then drawn whole from then on).
         std::function<Viewport(const PixelRect& part)> cover;
         // Takes the patch off the screen.
         std::function<void()> hide;
