@@ -64,9 +64,10 @@ async function secondsToFirstFrame(browser, url, network) {
 
 // A page whose game has played until its render scale has settled (unchanged for a few seconds, at
 // most `settleLimitMs`), so that each page is measured at rest, then frozen (Chromium's page
-// lifecycle: no script, no animation frames) until it is measured.
-const settleLimitMs = 30000;
-const restMs = 3000;
+// lifecycle: no script, no animation frames) until it is measured. Settling is kept short, as the
+// turns must fall within the race: a turn that ends on the race's end screen is left out.
+const settleLimitMs = 6000;
+const restMs = 2000;
 async function settledPage(browser, url, scale) {
     const { context, page } = await newPhonePage(browser, scale);
     const cdp = await context.newCDPSession(page);
@@ -105,14 +106,17 @@ async function measureRate(entry, seconds) {
             resolve((window.paragliderTest.frames - startFrames) * 1000 / (performance.now() - start));
         }, ms);
     }), seconds * 1000);
+    // The race's end is another screen, with other costs: a turn that ends there is not the race's.
+    const inRace = (await entry.page.evaluate(() => window.paragliderTest.summary().game_mode)) === 'PLAY';
     await entry.cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
-    return rate;
+    return inRace ? rate : null;
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 // The two pages take turns, a few seconds each, so that both see the same load on a shared machine;
-// the ratio is the median of the turns' ratios.
+// the ratio is the median of the turns' ratios (of the turns both pages spent in the race). The
+// turns go to standard error.
 async function frameRates(browser, url, rounds) {
     const pages = [await settledPage(browser, url, 1), await settledPage(browser, url, 3)];
     try {
@@ -120,8 +124,11 @@ async function frameRates(browser, url, rounds) {
             for (const entry of pages) entry.rates.push(await measureRate(entry, 3));
         }
         const [one, three] = pages;
-        return { dpr1: median(one.rates), dpr3: median(three.rates),
-                 ratio: median(one.rates.map((rate, i) => three.rates[i] / rate)) };
+        const shown = (rates) => rates.map((rate) => (rate === null ? 'ended' : rate.toFixed(1))).join(' ');
+        console.error(`bench-web: turns at ratio 1: ${shown(one.rates)}; at ratio 3: ${shown(three.rates)}`);
+        const raced = (rates) => rates.filter((rate) => rate !== null);
+        const both = one.rates.map((rate, i) => (rate !== null && three.rates[i] !== null ? three.rates[i] / rate : null));
+        return { dpr1: median(raced(one.rates)), dpr3: median(raced(three.rates)), ratio: median(raced(both)) };
     } finally {
         for (const entry of pages) await entry.context.close();
     }
