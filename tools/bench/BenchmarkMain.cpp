@@ -194,16 +194,23 @@ void SoakRaces() {
 // tools/bench/RenderBenchmark.cpp
 void RenderFps();
 
+// benchmarks            every benchmark
+// benchmarks NAME       that one
+// benchmarks --except NAME   all the others (./bench runs the soak in a process of its own, so that
+//                            its peak memory is not the render benchmark's GL buffers)
 int main(int argc, char** argv) {
     engine::Log::SetEchoToStderr(false);
-    const std::string only = argc > 1 ? argv[1] : "";
+    const std::string first = argc > 1 ? argv[1] : "";
+    const bool except = first == "--except";
+    const std::string only = except ? "" : first;
+    const std::string skipped = except && argc > 2 ? argv[2] : "";
     const std::vector<std::pair<std::string, std::function<void()>>> benchmarks = {
         {"bot_race_speed", BotRaceSpeed},  {"game_scene_start", GameSceneStart},
         {"render_fps", RenderFps},         {"physics_steps_per_second", PhysicsStepsPerSecond},
         {"navigation", NavigationFigures}, {"soak", SoakRaces},
     };
     for (const auto& [name, run] : benchmarks) {
-        if (only.empty() || only == name)
+        if ((only.empty() || only == name) && name != skipped)
             run();
     }
     return 0;
