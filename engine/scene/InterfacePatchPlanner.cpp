@@ -71,8 +71,7 @@ const InterfacePatchPlanner::Plan& InterfacePatchPlanner::Next(const std::vector
     std::vector<Patch> groups;
     if (ChoosePatchCommands(commands, &inPatch, &bounds)) {
         groups = Group(inPatch, bounds);
-        const long long largest =
-            static_cast<long long>(settings_.largestPatchShare * static_cast<float>(width_) * height_);
+        const long long largest = LargestPatch();
         const bool fits = groups.size() <= plan_.patches.size() &&
                           std::all_of(groups.begin(), groups.end(),
                                       [largest](const Patch& group) { return group.rect.Area() <= largest; });
@@ -119,8 +118,8 @@ long long InterfacePatchPlanner::LargestPatch() const {
 }
 
 PixelRect InterfacePatchPlanner::ToPixels(const ScreenRect& rect) const {
-    if (UiDrawBounds::Empty(rect) || !std::isfinite(rect.x) || !std::isfinite(rect.y) ||
-        !std::isfinite(rect.width) || !std::isfinite(rect.height))
+    if (rect.Empty() || !std::isfinite(rect.x) || !std::isfinite(rect.y) || !std::isfinite(rect.width) ||
+        !std::isfinite(rect.height))
         return PixelRect{};
     // Far outside the screen is outside it (and stays within int).
     const float limit = 4.0f * static_cast<float>(std::max(width_, height_)) + 1.0f;

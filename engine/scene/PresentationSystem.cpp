@@ -101,6 +101,18 @@ struct PresentationSystem::InterfaceGraphics {
     UiPainter painter;
     bool started = false;
     bool failed = false;
+
+    // Starts the graphics in the current context the first time; false from then on when they
+    // could not start (logged once, with `failure`).
+    bool Start(const char* failure) {
+        if (!started) {
+            started = true;
+            failed = !canvas.Initialize();
+            if (failed)
+                Log::Error(failure);
+        }
+        return !failed;
+    }
 };
 
 PresentationSystem::PresentationSystem(Runtime& runtime) : runtime_(runtime) {
@@ -246,15 +258,7 @@ bool PresentationSystem::StartScene() {
 bool PresentationSystem::StartInterface() {
     if (!interface_)
         interface_ = std::make_unique<InterfaceGraphics>();
-    InterfaceGraphics& g = *interface_;
-    if (!g.started) {
-        g.started = true;
-        if (!g.canvas.Initialize()) {
-            g.failed = true;
-            Log::Error("Presentation: the interface's graphics did not start; it will not be drawn");
-        }
-    }
-    return !g.failed;
+    return interface_->Start("Presentation: the interface's graphics did not start; it will not be drawn");
 }
 
 void PresentationSystem::GatherItems(const Viewport& sceneView) {
@@ -402,16 +406,11 @@ bool PresentationSystem::StartPatch(size_t index) {
     std::unique_ptr<InterfaceGraphics>& graphics = patchGraphics_[index];
     if (!graphics)
         graphics = std::make_unique<InterfaceGraphics>();
-    if (!graphics->started) {
-        graphics->started = true;
-        if (!graphics->canvas.Initialize()) {
-            graphics->failed = true;
-            Log::Error(
-                "Presentation: an interface patch's graphics did not start; the interface is drawn whole");
-        }
-        graphics->canvas.SetSeeThroughTarget(true);
-    }
-    return !graphics->failed;
+    if (!graphics->Start(
+            "Presentation: an interface patch's graphics did not start; the interface is drawn whole"))
+        return false;
+    graphics->canvas.SetSeeThroughTarget(true);
+    return true;
 }
 
 const std::vector<UiDrawCommand>& PresentationSystem::Selected(const std::vector<size_t>& indices) {

@@ -14,4 +14,15 @@ ScreenRect ScreenRect::Intersect(const ScreenRect& other) const {
     return ScreenRect{left, bottom, right - left, top - bottom};
 }
 
+ScreenRect ScreenRect::Union(const ScreenRect& other) const {
+    if (Empty())
+        return other;
+    if (other.Empty())
+        return *this;
+    const float left = std::min(x, other.x);
+    const float bottom = std::min(y, other.y);
+    return ScreenRect{left, bottom, std::max(Right(), other.Right()) - left,
+                      std::max(Top(), other.Top()) - bottom};
+}
+
 }  // namespace engine

@@ -19,8 +19,12 @@ struct ScreenRect {
     bool Contains(const Vec2& point) const {
         return point.x >= x && point.x < x + width && point.y >= y && point.y < y + height;
     }
+    // No pixels (also a NaN size).
+    bool Empty() const { return !(width > 0.0f) || !(height > 0.0f); }
     // The overlap of two rectangles (empty, at this one's corner, when they do not meet).
     ScreenRect Intersect(const ScreenRect& other) const;
+    // The smallest rectangle holding both (an empty one holds nothing).
+    ScreenRect Union(const ScreenRect& other) const;
     bool operator==(const ScreenRect& o) const {
         return x == o.x && y == o.y && width == o.width && height == o.height;
     }

@@ -59,7 +59,7 @@ ScreenRect TextRoom(const UiDrawCommand& command, float textWidth, float textHei
         ScreenRect shadow = room;
         shadow.x += command.shadowOffset.x;
         shadow.y += command.shadowOffset.y;
-        room = UiDrawBounds::Union(room, shadow);
+        room = room.Union(shadow);
     }
     return room;
 }
@@ -84,17 +84,6 @@ ScreenRect Grown(const ScreenRect& rect, float by) {
 }
 
 }  // namespace
-
-ScreenRect UiDrawBounds::Union(const ScreenRect& a, const ScreenRect& b) {
-    if (Empty(a))
-        return b;
-    if (Empty(b))
-        return a;
-    const float left = std::min(a.x, b.x);
-    const float bottom = std::min(a.y, b.y);
-    return ScreenRect{left, bottom, std::max(a.Right(), b.Right()) - left,
-                      std::max(a.Top(), b.Top()) - bottom};
-}
 
 ScreenRect UiDrawBounds::Of(const UiDrawCommand& command, float textWidth, float textHeight) {
     ScreenRect shape = command.rect;

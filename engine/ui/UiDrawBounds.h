@@ -17,9 +17,6 @@ public:
     // `textWidth` and `textHeight`: a text's measured size in pixels (its widest line's advances, its
     // lines' height), when known; without them room is kept for glyphs of any width.
     static ScreenRect Of(const UiDrawCommand& command, float textWidth = -1.0f, float textHeight = -1.0f);
-    // The smallest rectangle holding both (an empty one holds nothing).
-    static ScreenRect Union(const ScreenRect& a, const ScreenRect& b);
-    static bool Empty(const ScreenRect& rect) { return !(rect.width > 0.0f) || !(rect.height > 0.0f); }
 };
 
 }  // namespace engine

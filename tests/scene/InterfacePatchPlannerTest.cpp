@@ -33,7 +33,7 @@ UiDrawCommand Box(float x, float y, float w, float h, const char* picture = "Fra
 
 PixelRect Pixels(const UiDrawCommand& command) {
     const ScreenRect r = engine::UiDrawBounds::Of(command);
-    if (engine::UiDrawBounds::Empty(r))
+    if (r.Empty())
         return PixelRect{};
     const int left = static_cast<int>(std::floor(r.x));
     const int bottom = static_cast<int>(std::floor(r.y));
